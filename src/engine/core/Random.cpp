@@ -1,0 +1,56 @@
+#include "engine/core/Random.h"
+
+namespace mimbelu {
+namespace {
+// xoshiro256** seeded through splitmix64: small, fast, and the same everywhere.
+uint64_t g_state[4];
+bool g_seeded = false;
+
+uint64_t SplitMix(uint64_t& x) {
+  uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+}  // namespace
+
+void Random::InitState(uint64_t seed) {
+  for (auto& s : g_state) s = SplitMix(seed);
+  g_seeded = true;
+}
+
+uint64_t Random::NextBits() {
+  if (!g_seeded) InitState(0x6D696D62656C75ull);
+  const uint64_t result = Rotl(g_state[1] * 5, 7) * 9;
+  const uint64_t t = g_state[1] << 17;
+  g_state[2] ^= g_state[0];
+  g_state[3] ^= g_state[1];
+  g_state[1] ^= g_state[2];
+  g_state[0] ^= g_state[3];
+  g_state[2] ^= t;
+  g_state[3] = Rotl(g_state[3], 45);
+  return result;
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+  // Rejection sampling keeps every value equally likely.
+  const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+  uint64_t r;
+  do r = NextBits(); while (r >= limit);
+  return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
+}
+
+float Random::value() {
+  // 24 random bits over [0, 2^24] inclusive of both ends.
+  const uint64_t r = NextBits() % ((1u << 24) + 1);
+  return static_cast<float>(r) / static_cast<float>(1u << 24);
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+  return minInclusive + (maxInclusive - minInclusive) * value();
+}
+
+}  // namespace mimbelu

@@ -1,0 +1,18 @@
+#include "engine/core/StaticState.h"
+
+#include <vector>
+
+namespace mimbelu {
+namespace {
+std::vector<std::function<void()>>& Resets() {
+  static std::vector<std::function<void()>> resets;
+  return resets;
+}
+}  // namespace
+
+void StaticState::Register(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void StaticState::ResetAll() {
+  for (auto& r : Resets()) r();
+}
+
+}  // namespace mimbelu
