@@ -1,0 +1,114 @@
+#pragma once
+// The preference store: typed values under string keys, held in memory, made durable by Save().
+//
+//   PrefStore store;
+//   store.Open(dataDir);               // <dir>/prefs.sqlite + <dir>/prefs.key; false = memory only
+//   store.SetFloat("estomagovalue", 42.5f);
+//   store.Save();                      // one transaction with every key changed since last Save
+//   float v = store.GetFloat("estomagovalue");   // absent, or another type: 0 (or the fallback)
+//
+// Most code uses the process-wide front PlayerPrefs (PlayerPrefs.h) instead of an instance.
+//
+// On disk every value is sealed (XChaCha20-Poly1305) with a per-installation key from prefs.key
+// and the value's key name and type as associated data: a value edited by hand or copied under
+// another key fails to open and reads as absent, with one error line. A database that is not
+// ours, or is damaged, or cannot be opened with the key file, is moved aside
+// (prefs.sqlite.damaged-<time>) and a fresh store started; the game never stops on its save data.
+// Not thread-safe: the game uses it from the main thread only.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace mimbelu {
+
+// The numbers are part of the file format (and of each value's associated data).
+enum class PrefType : uint8_t { Int = 1, Float = 2, String = 3, Bool = 4 };
+
+const char* PrefTypeName(PrefType type);  // "int", "float", "string", "bool"
+
+using PrefValue = std::variant<int32_t, float, std::string, bool>;
+
+PrefType TypeOf(const PrefValue& value);
+// The value as the runner prints it: 42, 0.5, "text" unquoted, true/false.
+std::string PrefValueText(const PrefValue& value);
+
+struct PrefEntry {
+  std::string key;
+  PrefType type;
+  PrefValue value;
+};
+
+// How hard Save() pushes the data to the device.
+enum class PrefDurability {
+  Full,    // every Save() is on the storage before it returns (survives power loss)
+  Normal,  // survives the program crashing; a power cut may lose the last saves, never the file
+};
+
+class PrefStore {
+public:
+  PrefStore();
+  ~PrefStore();  // closes without saving
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  // Replaces the values in memory by the ones stored in dir (created, mode 0700, if missing).
+  // Returns false only if no file store could be set up at all; the store then keeps working in
+  // memory. Damaged data is logged and set aside, and still returns true.
+  bool Open(const std::filesystem::path& dir, PrefDurability durability = PrefDurability::Full);
+  // Drops unsaved changes and every value in memory; the store is empty and in memory again.
+  void Close();
+  bool IsOpen() const;
+
+  bool HasKey(std::string_view key) const;
+  // A missing key, or one holding another type, reads as the fallback.
+  int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
+  float GetFloat(std::string_view key, float fallback = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  bool GetBool(std::string_view key, bool fallback = false) const;
+  // The type a key holds; std::nullopt when absent.
+  std::optional<PrefType> TypeOfKey(std::string_view key) const;
+
+  // Takes effect for later reads at once; durable after the next Save(). A key takes the type
+  // of its last set.
+  void SetInt(std::string_view key, int32_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  void SetBool(std::string_view key, bool value);
+  void DeleteKey(std::string_view key);
+
+  // Writes every key set or deleted since the last Save in one transaction. In memory: nothing
+  // to do, true. False (error logged, changes kept for the next Save) if the write failed.
+  bool Save();
+  // Keys set or deleted and not saved yet.
+  size_t PendingChanges() const { return pending_; }
+
+  // Every present key, sorted, with its type and value.
+  std::vector<PrefEntry> Keys() const;
+
+private:
+  struct Slot {
+    PrefValue value;
+    bool present = true;
+    bool dirty = false;
+  };
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  class Database;
+
+  const Slot* Find(std::string_view key) const;
+  void Put(std::string_view key, PrefValue value);
+
+  std::unordered_map<std::string, Slot, StringHash, std::equal_to<>> slots_;
+  size_t pending_ = 0;
+  std::unique_ptr<Database> db_;
+};
+
+}  // namespace mimbelu

@@ -1,0 +1,31 @@
+#include "engine/prefs/StoredDate.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <fmt/format.h>
+
+namespace mimbelu {
+
+std::string EncodeStoredDate(const DateTime& date) { return date.ToBinaryText(); }
+
+std::optional<DateTime> DecodeStoredDate(std::string_view text) { return DateTime::FromBinaryText(text); }
+
+void SaveDate(PrefStore& store, std::string_view key, const DateTime& date) {
+  store.SetString(key, EncodeStoredDate(date));
+  store.Save();
+}
+
+DateTime LoadDate(const PrefStore& store, std::string_view key) {
+  if (!store.HasKey(key)) return DateTime();
+  const std::string text = store.GetString(key);
+  if (const auto date = DecodeStoredDate(text)) return *date;
+  Log::Error(fmt::format("stored date \"{}\" is not a date (\"{}\"); using 0001-01-01", key, text));
+  return DateTime();
+}
+
+void SaveDate(std::string_view key, const DateTime& date) { SaveDate(PlayerPrefs::Store(), key, date); }
+
+DateTime LoadDate(std::string_view key) { return LoadDate(PlayerPrefs::Store(), key); }
+
+}  // namespace mimbelu

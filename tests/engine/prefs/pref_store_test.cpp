@@ -1,0 +1,368 @@
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace mimbelu {
+namespace {
+namespace fs = std::filesystem;
+
+class PrefStoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "prefs_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    dir_ = root_ / "data";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  // Closes and reopens `store` on the data directory, as a restart of the game would.
+  void Reopen(PrefStore& store) {
+    store.Close();
+    ASSERT_TRUE(store.Open(dir_));
+  }
+
+  fs::path Db() const { return dir_ / "prefs.sqlite"; }
+
+  // Runs SQL on the closed store's file, as someone editing it by hand would.
+  void Edit(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Db().c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+  }
+
+  std::vector<fs::path> SetAside() const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path());
+    return out;
+  }
+
+  fs::path root_, dir_;
+};
+
+TEST_F(PrefStoreTest, EveryTypeSurvivesCloseAndReopen) {
+  const std::string withNul("a\0b", 3);
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(dir_));
+    store.SetInt("imin", std::numeric_limits<int32_t>::min());
+    store.SetInt("imax", std::numeric_limits<int32_t>::max());
+    store.SetFloat("f", -99.5f);
+    store.SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+    store.SetString("s", "Mimbelú 宝宝");
+    store.SetString("empty", "");
+    store.SetString("nul", withNul);
+    store.SetBool("yes", true);
+    store.SetBool("no", false);
+    store.SetInt("clave con 'comillas\"; DROP TABLE prefs; --", 7);
+    ASSERT_TRUE(store.Save());
+  }
+  PrefStore store;
+  ASSERT_TRUE(store.Open(dir_));
+  EXPECT_EQ(store.GetInt("imin"), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(store.GetInt("imax"), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(store.GetFloat("f"), -99.5f);
+  EXPECT_EQ(store.GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(store.GetString("s"), "Mimbelú 宝宝");
+  EXPECT_TRUE(store.HasKey("empty"));
+  EXPECT_EQ(store.GetString("nul"), withNul);
+  EXPECT_TRUE(store.GetBool("yes"));
+  EXPECT_TRUE(store.HasKey("no"));
+  EXPECT_FALSE(store.GetBool("no", true));
+  EXPECT_EQ(store.GetInt("clave con 'comillas\"; DROP TABLE prefs; --"), 7);
+  EXPECT_EQ(store.Keys().size(), 10u);
+}
+
+TEST_F(PrefStoreTest, AbsentKeysAndOtherTypesReadAsTheFallback) {
+  PrefStore store;  // in memory: the conventions don't depend on the file
+  store.SetInt("n", 5);
+  store.SetFloat("x", 2.5f);
+  store.SetString("t", "hola");
+  store.SetBool("b", true);
+  EXPECT_FALSE(store.HasKey("missing"));
+  EXPECT_EQ(store.GetInt("missing"), 0);
+  EXPECT_EQ(store.GetFloat("missing"), 0.0f);
+  EXPECT_EQ(store.GetString("missing"), "");
+  EXPECT_FALSE(store.GetBool("missing"));
+  EXPECT_EQ(store.GetInt("missing", 20000), 20000);
+  EXPECT_EQ(store.GetString("missing", "x"), "x");
+  // A key holds one type; another type's read finds nothing there.
+  EXPECT_EQ(store.GetFloat("n"), 0.0f);
+  EXPECT_EQ(store.GetInt("x"), 0);
+  EXPECT_EQ(store.GetInt("t", -1), -1);
+  EXPECT_EQ(store.GetString("b"), "");
+  EXPECT_TRUE(store.HasKey("n"));
+  EXPECT_EQ(store.TypeOfKey("x"), PrefType::Float);
+  EXPECT_EQ(store.TypeOfKey("missing"), std::nullopt);
+  // Setting another type replaces the key's type.
+  store.SetString("n", "cinco");
+  EXPECT_EQ(store.GetInt("n"), 0);
+  EXPECT_EQ(store.GetString("n"), "cinco");
+}
+
+TEST_F(PrefStoreTest, KeysListsPresentKeysSortedWithTypes) {
+  PrefStore store;
+  store.SetString("b", "x");
+  store.SetInt("a", 1);
+  store.SetBool("c", true);
+  store.SetFloat("gone", 1.0f);
+  store.DeleteKey("gone");
+  const auto keys = store.Keys();
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0].key, "a");
+  EXPECT_EQ(keys[0].type, PrefType::Int);
+  EXPECT_EQ(keys[1].key, "b");
+  EXPECT_EQ(PrefValueText(keys[1].value), "x");
+  EXPECT_EQ(std::string(PrefTypeName(keys[2].type)), "bool");
+}
+
+TEST_F(PrefStoreTest, DeletesPersistAndOnlyChangedKeysAreWritten) {
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(dir_));
+    store.SetInt("a", 1);
+    store.SetInt("b", 2);
+    store.SetInt("c", 3);
+    ASSERT_TRUE(store.Save());
+    store.DeleteKey("a");
+    store.DeleteKey("c");
+    store.SetInt("c", 30);  // deleted then set again before the save
+    EXPECT_EQ(store.PendingChanges(), 2u);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(store.PendingChanges(), 0u);
+  }
+  // Remove "b" behind the store's back: a save that doesn't touch "b" must not bring it back.
+  Edit("DELETE FROM prefs WHERE key = 'b'");
+  PrefStore store;
+  ASSERT_TRUE(store.Open(dir_));
+  EXPECT_FALSE(store.HasKey("a"));
+  EXPECT_FALSE(store.HasKey("b"));
+  EXPECT_EQ(store.GetInt("c"), 30);
+  store.SetInt("c", 31);
+  ASSERT_TRUE(store.Save());
+  Reopen(store);
+  EXPECT_FALSE(store.HasKey("b"));
+  EXPECT_EQ(store.GetInt("c"), 31);
+}
+
+TEST_F(PrefStoreTest, ACrashBetweenSetAndSaveLosesOnlyTheUnsavedKeys) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PrefStore store;
+    if (!store.Open(dir_)) _exit(1);
+    store.SetInt("A", 1);
+    if (!store.Save()) _exit(1);
+    store.SetInt("B", 2);
+    raise(SIGKILL);
+    _exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  PrefStore store;
+  ASSERT_TRUE(store.Open(dir_));
+  EXPECT_EQ(store.GetInt("A"), 1);
+  EXPECT_FALSE(store.HasKey("B"));
+
+  // The same without a crash: closing without a save drops the change.
+  store.SetInt("C", 3);
+  Reopen(store);
+  EXPECT_FALSE(store.HasKey("C"));
+  EXPECT_EQ(store.GetInt("A"), 1);
+}
+
+TEST_F(PrefStoreTest, ValueEditedOrMovedByHandReadsAsAbsentWithOneErrorLine) {
+  const struct {
+    const char* name;
+    const char* sql;
+    const char* victim;
+  } cases[] = {
+      {"edited", "UPDATE prefs SET value = zeroblob(length(value)) WHERE key = 'estrellitas'", "estrellitas"},
+      {"copied onto another key",
+       "UPDATE prefs SET nonce = (SELECT nonce FROM prefs WHERE key = 'estrellitas'), "
+       "value = (SELECT value FROM prefs WHERE key = 'estrellitas') WHERE key = 'Level'",
+       "Level"},
+      {"retyped", "UPDATE prefs SET type = 2 WHERE key = 'estrellitas'", "estrellitas"},
+      {"bad type", "UPDATE prefs SET type = 99 WHERE key = 'Level'", "Level"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      PrefStore store;
+      ASSERT_TRUE(store.Open(dir_));
+      store.SetInt("estrellitas", 1000000);
+      store.SetInt("Level", 2);
+      store.SetString("Nombre", "Lola");
+      ASSERT_TRUE(store.Save());
+    }
+    Edit(c.sql);
+    Log::Capture log;
+    PrefStore store;
+    ASSERT_TRUE(store.Open(dir_));
+    EXPECT_FALSE(store.HasKey(c.victim));
+    EXPECT_EQ(store.GetString("Nombre"), "Lola");
+    EXPECT_EQ(store.Keys().size(), 2u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(c.victim));
+    // The game writing the key again repairs it.
+    store.SetInt(c.victim, 5);
+    ASSERT_TRUE(store.Save());
+    Reopen(store);
+    EXPECT_EQ(store.GetInt(c.victim), 5);
+  }
+}
+
+TEST_F(PrefStoreTest, DamagedDatabaseIsMovedAsideAndAFreshStoreStarted) {
+  const struct {
+    const char* name;
+    void (*damage)(const fs::path& db);
+  } cases[] = {
+      {"not sqlite", [](const fs::path& db) { std::ofstream(db, std::ios::trunc) << "these are not the prefs"; }},
+      {"truncated", [](const fs::path& db) { fs::resize_file(db, fs::file_size(db) / 2); }},
+      {"wrong schema",
+       [](const fs::path& db) {
+         fs::remove(db);
+         sqlite3* h = nullptr;
+         sqlite3_open(db.c_str(), &h);
+         sqlite3_exec(h, "CREATE TABLE prefs(k, v); INSERT INTO prefs VALUES('a', 1)", nullptr, nullptr, nullptr);
+         sqlite3_close(h);
+       }},
+      {"scribbled page header", [](const fs::path& db) {
+         std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(2 * 4096);
+         const std::string junk(64, '\xA5');
+         f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    {
+      PrefStore store;
+      ASSERT_TRUE(store.Open(dir_));
+      // Enough values for several pages, so that halving the file cuts into them.
+      for (int i = 0; i < 200; ++i) store.SetString("item" + std::to_string(i), std::string(100, 'x'));
+      ASSERT_TRUE(store.Save());
+    }
+    c.damage(Db());
+    Log::Capture log;
+    PrefStore store;
+    ASSERT_TRUE(store.Open(dir_));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(SetAside().size(), 1u);
+    // Whatever could not be trusted is gone; the fresh store works and persists.
+    store.SetInt("Level", 3);
+    ASSERT_TRUE(store.Save());
+    Reopen(store);
+    EXPECT_EQ(store.GetInt("Level"), 3);
+    EXPECT_FALSE(store.HasKey("item7"));
+  }
+}
+
+TEST_F(PrefStoreTest, MissingDamagedOrForeignKeyFileSetsTheDatabaseAside) {
+  const struct {
+    const char* name;
+    void (*damage)(const fs::path& key);
+  } cases[] = {
+      {"missing", [](const fs::path& key) { fs::remove(key); }},
+      {"short", [](const fs::path& key) { fs::resize_file(key, 16); }},
+      {"another installation's", [](const fs::path& key) { std::ofstream(key, std::ios::trunc) << std::string(32, 'k'); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    {
+      PrefStore store;
+      ASSERT_TRUE(store.Open(dir_));
+      store.SetInt("estrellitas", 1000);
+      ASSERT_TRUE(store.Save());
+    }
+    c.damage(dir_ / "prefs.key");
+    Log::Capture log;
+    PrefStore store;
+    ASSERT_TRUE(store.Open(dir_));
+    EXPECT_FALSE(store.HasKey("estrellitas"));
+    EXPECT_GE(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("prefs.sqlite"));
+    EXPECT_FALSE(SetAside().empty());
+    EXPECT_EQ(fs::file_size(dir_ / "prefs.key"), 32u);
+    store.SetInt("estrellitas", 7);
+    ASSERT_TRUE(store.Save());
+    Reopen(store);
+    EXPECT_EQ(store.GetInt("estrellitas"), 7);
+  }
+}
+
+TEST_F(PrefStoreTest, CreatesPrivateDirectoryAndKeyFile) {
+  PrefStore store;
+  ASSERT_TRUE(store.Open(dir_));
+  struct stat st{};
+  ASSERT_EQ(stat(dir_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat((dir_ / "prefs.key").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_size, 32);
+  // Nothing readable of a value is on disk.
+  store.SetString("Nombre", "Clementina");
+  ASSERT_TRUE(store.Save());
+  store.Close();
+  std::ifstream f(Db(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(f)), {});
+  EXPECT_EQ(bytes.find("Clementina"), std::string::npos);
+}
+
+TEST_F(PrefStoreTest, UnusableDirectoryKeepsTheStoreInMemory) {
+  std::ofstream(root_ / "file") << "x";
+  Log::Capture log;
+  PrefStore store;
+  EXPECT_FALSE(store.Open(root_ / "file" / "sub"));
+  EXPECT_FALSE(store.IsOpen());
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  store.SetInt("a", 1);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(store.GetInt("a"), 1);
+}
+
+TEST_F(PrefStoreTest, PlayerPrefsFrontIsInMemoryUntilOpened) {
+  PlayerPrefs::ResetInMemory();
+  EXPECT_FALSE(PlayerPrefs::IsOpen());
+  PlayerPrefs::SetFloat("estomagovalue", 42.5f);
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(PlayerPrefs::GetFloat("estomagovalue"), 42.5f);
+  PlayerPrefs::ResetInMemory();
+  EXPECT_FALSE(PlayerPrefs::HasKey("estomagovalue"));
+
+  ASSERT_TRUE(PlayerPrefs::Open(dir_));
+  PlayerPrefs::SetInt("Level", 4);
+  PlayerPrefs::Save();
+  PlayerPrefs::Close();
+  EXPECT_FALSE(PlayerPrefs::HasKey("Level"));
+  ASSERT_TRUE(PlayerPrefs::Open(dir_));
+  EXPECT_EQ(PlayerPrefs::GetInt("Level"), 4);
+  ASSERT_EQ(PlayerPrefs::Keys().size(), 1u);
+  PlayerPrefs::ResetInMemory();
+}
+
+}  // namespace
+}  // namespace mimbelu
