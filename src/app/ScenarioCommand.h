@@ -2,7 +2,7 @@
 // Commands of the scenario runner (`mimbelu --headless --script FILE`). Each module adds its
 // own commands in its own file, so no one edits a central list:
 //
-//   MIMBELU_SCENARIO_COMMAND(raycast, "raycast <x> <y> <layer>",
+//   MIMBELU_SCENARIO_COMMAND(raycast, "raycast", "raycast <x> <y> <layer>",
 //                            "what a ray from the main camera through a screen point hits") {
 //     if (args.size() != 3) return ctx.Fail("usage: raycast <x> <y> <layer>");
 //     ctx.Result("Suelo (0, 0, 1.5)");    // prints "raycast 10 20 18 = Suelo (0, 0, 1.5)"
@@ -56,10 +56,10 @@ bool ParseDuration(const std::string& text, double& seconds);
 
 }  // namespace mimbelu
 
-#define MIMBELU_SCENARIO_COMMAND(id, name_usage_first_word_unused, usage, help)                     \
+#define MIMBELU_SCENARIO_COMMAND(id, name, usage, help)                     \
   static void mimbelu_scenario_cmd_##id(::mimbelu::ScenarioContext& ctx,                          \
                                         const std::vector<std::string>& args);                    \
   static const bool mimbelu_scenario_cmd_reg_##id = (::mimbelu::ScenarioCommands::Register(       \
-      {name_usage_first_word_unused, usage, help, &mimbelu_scenario_cmd_##id}), true);            \
+      {name, usage, help, &mimbelu_scenario_cmd_##id}), true);            \
   static void mimbelu_scenario_cmd_##id([[maybe_unused]] ::mimbelu::ScenarioContext& ctx,        \
                                         [[maybe_unused]] const std::vector<std::string>& args)
