@@ -3,8 +3,9 @@
 namespace mimbelu {
 
 PrefStore& PlayerPrefs::Store() {
-  static PrefStore store;
-  return store;
+  // Never destroyed: components torn down during exit may still read or write it.
+  static PrefStore* const store = new PrefStore;
+  return *store;
 }
 
 bool PlayerPrefs::Open(const std::filesystem::path& dataDir, PrefDurability durability) {

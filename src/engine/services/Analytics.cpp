@@ -10,8 +10,9 @@ namespace mimbelu {
 namespace {
 
 std::shared_ptr<Analytics>& Current() {
-  static std::shared_ptr<Analytics> current = std::make_shared<NullAnalytics>();
-  return current;
+  // Never destroyed: a component reporting "Cierre" during exit must still find a service.
+  static auto* const current = new std::shared_ptr<Analytics>(std::make_shared<NullAnalytics>());
+  return *current;
 }
 
 // A float goes out with its shortest decimal form (0.1, not 0.10000000149011612).

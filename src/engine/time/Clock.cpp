@@ -12,8 +12,9 @@ namespace {
 std::mutex g_clockMutex;
 
 std::shared_ptr<Clock>& CurrentClock() {
-  static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
-  return clock;
+  // Never destroyed, so code running during exit can still ask the time.
+  static auto* const clock = new std::shared_ptr<Clock>(std::make_shared<SystemClock>());
+  return *clock;
 }
 
 }  // namespace

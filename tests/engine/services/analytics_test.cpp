@@ -93,7 +93,7 @@ TEST_F(AnalyticsTest, CurrentServiceDefaultsToCountingAndCanBeReplaced) {
   Services::Analytics().CustomEvent("sesuperoelnivel", kSummary);
   Services::Analytics().CustomEvent("Cierre", {});
   ASSERT_EQ(recorder->Events().size(), 2u);
-  const RecordedEvent& e = recorder->Named("sesuperoelnivel").at(0);
+  const RecordedEvent e = recorder->Named("sesuperoelnivel").at(0);
   ASSERT_NE(e.Int("Level"), nullptr);
   EXPECT_EQ(*e.Int("Level"), 2);
   ASSERT_NE(e.Float("Size"), nullptr);

@@ -1,0 +1,125 @@
+// Cost of one preference flush: the game saves after nearly every care action, many times a
+// minute, with about 60 keys in the store.
+//
+// PrefStore (SQLite WAL, one sealed row rewritten per changed key) against the usual mobile way
+// of keeping preferences (every key serialized into one file, written to a temporary file,
+// fsync'ed and renamed over the old one, then the directory fsync'ed). With
+// PrefDurability::Full both reach the storage before returning; Normal is shown for reference:
+// it survives a crash of the program, not a power cut.
+//
+// Files go under $MIMBELU_BENCH_DIR, or the working directory (use a real disk, not tmpfs:
+// fsync is the cost being measured). Wall time, not CPU time, is what a flush costs the frame.
+#include "engine/prefs/PrefStore.h"
+#include "engine/time/DateTime.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace mimbelu {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kKeys = 60;
+
+fs::path BenchDir(const char* name) {
+  const char* base = std::getenv("MIMBELU_BENCH_DIR");
+  const fs::path dir = fs::path(base && *base ? base : fs::current_path()) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// The game's mix: value-and-date pairs, counters and a few texts.
+void FillGameSizedStore(PrefStore& store) {
+  const std::string date = DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Local).ToBinaryText();
+  for (int i = 0; i < 20; ++i) {
+    store.SetFloat(fmt::format("vital{}value", i), 50.0f + i);
+    store.SetString(fmt::format("vital{}fecha", i), date);
+  }
+  for (int i = 0; i < 15; ++i) store.SetInt(fmt::format("item{}cantidad", i), i);
+  for (int i = 0; i < 5; ++i) store.SetString(fmt::format("prenda{}", i), fmt::format("camiseta_{}", i));
+}
+
+void PrefStoreFlushOneKey(benchmark::State& state, PrefDurability durability) {
+  const fs::path dir = BenchDir("prefs_bench_store");
+  {
+    PrefStore store;
+    if (!store.Open(dir, durability)) {
+      state.SkipWithError("cannot open the store");
+      return;
+    }
+    FillGameSizedStore(store);
+    store.Save();
+    float v = 0.0f;
+    for (auto _ : state) {
+      store.SetFloat("vital0value", v += 0.5f);
+      if (!store.Save()) state.SkipWithError("save failed");
+    }
+    state.counters["keys"] = static_cast<double>(store.Keys().size());
+  }
+  fs::remove_all(dir);
+}
+
+void BM_PrefStoreFlushOneKey_Full(benchmark::State& state) { PrefStoreFlushOneKey(state, PrefDurability::Full); }
+void BM_PrefStoreFlushOneKey_Normal(benchmark::State& state) { PrefStoreFlushOneKey(state, PrefDurability::Normal); }
+
+// The peer: the whole map as one XML file, replaced atomically on every flush.
+class WholeFilePrefs {
+public:
+  explicit WholeFilePrefs(fs::path dir) : dir_(std::move(dir)), path_(dir_ / "prefs.xml"), tmp_(dir_ / "prefs.xml.tmp") {}
+
+  void Set(const std::string& key, std::string value) { values_[key] = std::move(value); }
+
+  bool Save() const {
+    std::string text = "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n";
+    for (const auto& [key, value] : values_) text += fmt::format("    <string name=\"{}\">{}</string>\n", key, value);
+    text += "</map>\n";
+    const int fd = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp_.c_str(), path_.c_str()) == 0;
+    const int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+      ok = ::fsync(dfd) == 0 && ok;
+      ::close(dfd);
+    }
+    return ok;
+  }
+
+private:
+  fs::path dir_, path_, tmp_;
+  std::map<std::string, std::string> values_;
+};
+
+void BM_WholeFileRewriteFlushOneKey(benchmark::State& state) {
+  const fs::path dir = BenchDir("prefs_bench_file");
+  {
+    WholeFilePrefs prefs(dir);
+    PrefStore source;  // same keys and values, as text
+    FillGameSizedStore(source);
+    for (const PrefEntry& e : source.Keys()) prefs.Set(e.key, PrefValueText(e.value));
+    prefs.Save();
+    float v = 0.0f;
+    for (auto _ : state) {
+      prefs.Set("vital0value", fmt::format("{}", v += 0.5f));
+      if (!prefs.Save()) state.SkipWithError("save failed");
+    }
+  }
+  fs::remove_all(dir);
+}
+
+BENCHMARK(BM_PrefStoreFlushOneKey_Full)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(BM_WholeFileRewriteFlushOneKey)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(7);
+BENCHMARK(BM_PrefStoreFlushOneKey_Normal)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(7);
+
+}  // namespace
+}  // namespace mimbelu
