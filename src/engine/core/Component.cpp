@@ -30,6 +30,10 @@ const ClassInfo& Component::StaticClass() {
   return info;
 }
 
+std::string Component::LogName() const {
+  return (gameObject_ ? gameObject_->name : std::string("?")) + "." + GetClass().name;
+}
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 Scene& Component::scene() const { return gameObject_->scene(); }
 const std::string& Component::tag() const { return gameObject_->tag; }

@@ -33,6 +33,7 @@ public:
 
   Component() = default;
   ~Component() override = default;
+  std::string LogName() const override;
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;

@@ -30,9 +30,8 @@ void Log::Write(LogLevel level, std::string_view text, const Object* context) {
   std::string line = LevelName(level);
   line += text;
   if (context) {
-    line += " (";
-    line += context->name;
-    line += ")";
+    const std::string who = context->LogName();
+    if (!who.empty()) line += " (" + who + ")";
   }
   std::lock_guard lock(g_mutex);
   for (Capture* c = g_capture; c; c = c->previous_) c->lines_.push_back({level, std::string(text)});

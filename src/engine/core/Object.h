@@ -17,6 +17,9 @@ public:
 
   std::string name;
 
+  // How the debug log names this object.
+  virtual std::string LogName() const { return name; }
+
   // False once Destroy took effect (or DestroyImmediate ran); the memory may still exist.
   bool IsAlive() const { return *alive_; }
   const std::shared_ptr<bool>& AliveFlag() const { return alive_; }
