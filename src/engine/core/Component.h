@@ -92,12 +92,6 @@ private:
 
 }  // namespace mimbelu
 
+// Component and GameObject need each other; whichever header comes first, both end up complete.
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-
-namespace mimbelu {
-template <class T>
-T* Component::GetComponent() const {
-  return gameObject_->GetComponent<T>();
-}
-}  // namespace mimbelu

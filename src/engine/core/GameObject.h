@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Value.h"
@@ -134,6 +135,11 @@ T* GameObject::GetComponentInParent() const {
   for (const GameObject* g = this; g; g = g->ParentObject())
     if (auto* c = g->GetComponent<T>()) return c;
   return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
 }
 
 }  // namespace mimbelu
