@@ -1,0 +1,36 @@
+#include "catalogue/InterfazBaseItem.h"
+
+#include <array>
+
+#include "catalogue/EscenarioBaseItem.h"
+
+namespace mimbelu {
+
+namespace {
+constexpr std::array<const char*, 8> kMensajeParaUsuario = {
+    "ModoRotar", "ModoLimpiar", "ModoDuchar", "ModoCosquillas", "ModoTocar", "ModoPeluches", "Other", "Ninguno"};
+constexpr std::array<const char*, 2> kMensajeParaEscenario = {"CambiaLuz", "Ninguno"};
+constexpr std::array<const char*, 23> kMensajeParaBebe = {
+    "Tocandote", "HaciendoteCosquillitas", "PonteEsteChupete", "ChupeteFuera", "TomaBiberon",
+    "TomaPotito", "Limpiandote", "CambiateElPanial", "JuegaConEsto", "Susto", "Burla", "pedorreta",
+    "Ninguno", "CometeEsto", "TomateEstaMedicina", "JuegaAlocado", "PlayAnimation",
+    "PonteEstasPrendas", "QuitaCamiseta", "QuitaPantalones", "QuitaZapatillas",
+    "PonteEstoEnLaCabeza", "PonteEstoEnLosOjos"};
+constexpr std::array<const char*, 3> kLanguage = {"Spanish", "English", "Chinesse"};
+constexpr std::array<const char*, 6> kPosicion = {"Tumbado", "SemiSentado", "Sentado", "MedioAcuatico", "DePie", "Gateando"};
+constexpr std::array<const char*, 2> kComportamientoCamara = {"SigueAlBebe", "Anclada"};
+}  // namespace
+
+template <> std::span<const char* const> EnumNames<InterfazBaseItem::MensajeParaUsuario>() { return kMensajeParaUsuario; }
+template <> std::span<const char* const> EnumNames<InterfazBaseItem::MensajeParaEscenario>() { return kMensajeParaEscenario; }
+template <> std::span<const char* const> EnumNames<InterfazBaseItem::MensajeParaBebe>() { return kMensajeParaBebe; }
+template <> std::span<const char* const> EnumNames<InterfazBaseItem::Language>() { return kLanguage; }
+template <> std::span<const char* const> EnumNames<EscenarioBaseItem::Posicion>() { return kPosicion; }
+template <> std::span<const char* const> EnumNames<EscenarioBaseItem::ComportamientoCamara>() { return kComportamientoCamara; }
+
+float InterfazBaseItem::DrenajePorHora() const {
+  const int32_t horas = horaslimite > 0 ? horaslimite : kHorasLimiteDeReserva;
+  return static_cast<float>(limite) / static_cast<float>(horas);
+}
+
+}  // namespace mimbelu

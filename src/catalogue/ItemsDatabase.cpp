@@ -1,0 +1,90 @@
+#include "catalogue/ItemsDatabase.h"
+
+#include <nlohmann/json.hpp>
+
+#include "catalogue/CatalogueReflect.h"
+#include "engine/core/StaticState.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace mimbelu {
+
+ItemsDatabase* ItemsDatabase::instance = nullptr;
+bool ItemsDatabase::created = false;
+
+MIMBELU_STATIC_RESET(ItemsDatabase) {
+  ItemsDatabase::instance = nullptr;
+  ItemsDatabase::created = false;
+}
+
+MIMBELU_REFLECT(ItemsDatabase) {
+  r.Field("items", &ItemsDatabase::items);
+  r.Field("SistemaEscenarios", &ItemsDatabase::SistemaEscenarios);
+  r.Field("Boton", &ItemsDatabase::Boton);
+  r.Method("RestauraEstado", &ItemsDatabase::RestauraEstado);
+}
+
+namespace {
+
+template <class List>
+bool LoadList(List& out, const nlohmann::json& j, const char* key, AuthoringError::Section section,
+              std::string& err) {
+  Catalogue c;
+  if (j.is_string()) {
+    c = LoadCatalogueFile(j.get<std::string>());
+  } else if (j.is_array()) {
+    c = ParseCatalogue(nlohmann::json{{key, j}}, "(inline list)");
+  } else {
+    err = "expected a catalogue path or a list of records";
+    return false;
+  }
+  ReportAuthoringErrors(c, {AuthoringError::Section::File, section});
+  if constexpr (std::is_same_v<typename List::value_type, std::shared_ptr<InterfazBaseItem>>) out = std::move(c.items);
+  else out = std::move(c.rooms);
+  return true;
+}
+
+}  // namespace
+
+bool LoadItemList(std::vector<std::shared_ptr<InterfazBaseItem>>& out, const nlohmann::json& j, std::string& err) {
+  return LoadList(out, j, "items", AuthoringError::Section::Items, err);
+}
+
+bool LoadRoomList(std::vector<std::shared_ptr<EscenarioBaseItem>>& out, const nlohmann::json& j, std::string& err) {
+  return LoadList(out, j, "rooms", AuthoringError::Section::Rooms, err);
+}
+
+std::shared_ptr<InterfazBaseItem> ItemsDatabase::FindByIDNoStatic(std::string_view id) const {
+  for (const auto& item : items.items)
+    if (item && item->id == id) return item;
+  return nullptr;
+}
+
+void ItemsDatabase::RestauraEstado() {
+  for (const auto& item : items.items) {
+    if (!item) continue;
+    if (const std::string key = item->id + "comprado"; PlayerPrefs::HasKey(key))
+      item->Comprado = PlayerPrefs::GetInt(key) != 0;
+    if (const std::string key = item->id + "cantidad"; PlayerPrefs::HasKey(key))
+      item->Cantidad = PlayerPrefs::GetInt(key);
+  }
+}
+
+void ItemsDatabase::Awake() {
+  instance = this;
+  created = true;
+}
+
+void ItemsDatabase::Start() {
+  instance = this;
+  created = true;
+  RestauraEstado();
+}
+
+void ItemsDatabase::OnDestroy() {
+  if (instance == this) {
+    instance = nullptr;
+    created = false;
+  }
+}
+
+}  // namespace mimbelu
