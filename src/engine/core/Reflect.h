@@ -223,7 +223,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
   }
   static std::string ToText(const Ref<T>& v) { return v ? v->name : "null"; }
   static bool FromValue(Ref<T>& out, const Value& v) {
-    out = FromValue<T*>(v);
+    out = ::mimbelu::FromValue<T*>(v);
     return true;
   }
 };
@@ -301,6 +301,26 @@ struct FieldTraits<std::array<E, N>> {
   static bool FromValue(std::array<E, N>&, const Value&) { return false; }
 };
 
+// Copies a field value for a clone; references are passed through `remap` (lists element by
+// element) so that a cloned tree refers to its own objects.
+template <class M> struct HoldsRefs : std::false_type {};
+template <class T> struct HoldsRefs<Ref<T>> : std::true_type {};
+template <class E> struct HoldsRefs<std::vector<E>> : HoldsRefs<E> {};
+template <class E, size_t N> struct HoldsRefs<std::array<E, N>> : HoldsRefs<E> {};
+
+template <class M>
+void CopyFieldValue(M& dst, const M& src, const std::function<Object*(Object*)>& remap) {
+  if constexpr (!HoldsRefs<M>::value) {
+    dst = src;
+  } else if constexpr (requires { src.Get(); }) {
+    using T = std::remove_pointer_t<decltype(src.Get())>;
+    dst = Ref<T>(dynamic_cast<T*>(remap(src.Get())));
+  } else {
+    if constexpr (requires { dst.resize(0); }) dst.resize(src.size());
+    for (size_t i = 0; i < src.size(); ++i) CopyFieldValue(dst[i], src[i], remap);
+  }
+}
+
 // ---- the builder --------------------------------------------------------------------------
 
 template <class C>
@@ -321,6 +341,9 @@ public:
     };
     f.fromValue = [member](Component& c, const Value& v) {
       return FieldTraits<M>::FromValue(static_cast<C&>(c).*member, v);
+    };
+    f.copy = [member](Component& d, const Component& s, const std::function<Object*(Object*)>& remap) {
+      CopyFieldValue(static_cast<C&>(d).*member, static_cast<const C&>(s).*member, remap);
     };
     info_.fields.push_back(std::move(f));
     return *this;
@@ -345,6 +368,11 @@ public:
       if (!FieldTraits<M>::FromValue(v, val)) return false;
       (static_cast<C&>(c).*setter)(v);
       return true;
+    };
+    f.copy = [getter, setter](Component& d, const Component& s, const std::function<Object*(Object*)>& remap) {
+      M v{};
+      CopyFieldValue(v, (static_cast<const C&>(s).*getter)(), remap);
+      (static_cast<C&>(d).*setter)(v);
     };
     info_.fields.push_back(std::move(f));
     return *this;

@@ -29,6 +29,7 @@ namespace mimbelu {
 
 class Component;
 class GameObject;
+class Object;
 
 // Base of loadable assets (materials, textures, meshes, clips, controllers...).
 class Asset {
@@ -56,6 +57,9 @@ struct FieldInfo {
   std::function<std::string(const Component&)> toText;
   // Sets the field from a Value (the runner's `set`); false when the value does not convert.
   std::function<bool(Component&, const Value&)> fromValue;
+  // Copies the field from another component of the same class (cloning an object tree);
+  // `remap` maps a referenced scene object to its clone, or returns it unchanged.
+  std::function<void(Component& dst, const Component& src, const std::function<Object*(Object*)>& remap)> copy;
 };
 
 struct MethodInfo {
