@@ -1,0 +1,48 @@
+#include "catalogue/EscenarioDatabase.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/core/StaticState.h"
+#include "engine/prefs/StoredDate.h"
+
+namespace mimbelu {
+
+EscenarioDatabase* EscenarioDatabase::instance = nullptr;
+bool EscenarioDatabase::created = false;
+bool EscenarioDatabase::bombillaEncendida = true;
+
+MIMBELU_STATIC_RESET(EscenarioDatabase) {
+  EscenarioDatabase::instance = nullptr;
+  EscenarioDatabase::created = false;
+  EscenarioDatabase::bombillaEncendida = true;
+}
+
+MIMBELU_REFLECT(EscenarioDatabase) {
+  r.Field("refrescos", &EscenarioDatabase::refrescos);
+  r.Method("refresca", &EscenarioDatabase::refresca);
+}
+
+void EscenarioDatabase::Awake() {
+  if (!instance) {
+    instance = this;
+    created = true;
+  }
+}
+
+void EscenarioDatabase::OnDestroy() {
+  if (instance == this) {
+    instance = nullptr;
+    created = false;
+  }
+}
+
+void EscenarioDatabase::RefrescaStatic() {
+  if (instance) instance->refresca();
+}
+
+void EscenarioDatabase::refresca() { ++refrescos; }
+
+void EscenarioDatabase::SalvaFecha(std::string_view key, const DateTime& valor) { SaveDate(key, valor); }
+
+DateTime EscenarioDatabase::RecuperaFecha(std::string_view key) { return LoadDate(key); }
+
+}  // namespace mimbelu

@@ -1,0 +1,38 @@
+#pragma once
+// EscenarioDatabase: the scenario (room) manager, on the object tagged "SistemaEscenarios".
+// Others reach it through its static fronts, which do nothing without an instance:
+//   if (EscenarioDatabase::bombillaEncendida) ...   // the room light (read by the vitals)
+//   EscenarioDatabase::RefrescaStatic();             // refill the bars after a level rise
+// For now it holds the light and the refresh entry point; the room list, switching and the
+// bars come with the catalogue.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/time/DateTime.h"
+
+namespace mimbelu {
+
+class EscenarioDatabase : public Component {
+  MIMBELU_COMPONENT(EscenarioDatabase, Component)
+
+  static EscenarioDatabase* instance;
+  static bool created;
+  // The room light is on (class-wide, like the light itself).
+  static bool bombillaEncendida;
+
+  // How many times the bars were asked to refill (nothing to fill until the catalogue exists).
+  int refrescos = 0;
+
+  static void RefrescaStatic();
+  void refresca();
+
+  // The same stored-date helpers as the vitals (one implementation behind both).
+  static void SalvaFecha(std::string_view key, const DateTime& valor);
+  static DateTime RecuperaFecha(std::string_view key);
+
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace mimbelu

@@ -1,0 +1,43 @@
+#include "localization/LocalizationManager.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/core/StaticState.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace mimbelu {
+
+LocalizationManager* LocalizationManager::instance = nullptr;
+Event<> LocalizationManager::OnCambioDeIdioma;
+
+MIMBELU_STATIC_RESET(LocalizationManager) {
+  LocalizationManager::instance = nullptr;
+  LocalizationManager::OnCambioDeIdioma.Clear();
+}
+
+MIMBELU_REFLECT(LocalizationManager) {
+  r.Field("currentLanguageID", &LocalizationManager::currentLanguageID);
+  r.Method("SetCurrentID", &LocalizationManager::SetCurrentID);
+}
+
+void LocalizationManager::Awake() {
+  if (!instance) instance = this;
+  if (PlayerPrefs::HasKey("idioma")) currentLanguageID = PlayerPrefs::GetInt("idioma");
+}
+
+void LocalizationManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+std::string LocalizationManager::GetText(const std::string& key) {
+  // No language files yet: the key stands in for its text.
+  return key;
+}
+
+void LocalizationManager::SetCurrentID(int id) {
+  currentLanguageID = id;
+  PlayerPrefs::SetInt("idioma", id);
+  PlayerPrefs::Save();
+  OnCambioDeIdioma.Raise();
+}
+
+}  // namespace mimbelu

@@ -1,0 +1,170 @@
+#pragma once
+// ControlVariables: the baby's condition and progress (needs, fatness, dirt, size, name, birth,
+// level, stars). One per game, on the object tagged "BebeGeometria".
+//
+//   Start        restores every value from the preference store, with the decay of the time
+//                the game was closed (a clock set back counts as no time).
+//   FixedUpdate  the vital tick: needs decay at per-hour rates, the body shows them (size,
+//                fatness shapes, dirt textures, diaper flies) and the change events fire.
+//   Update       a random parameter for the animators; the escape key reports "Cierre" and quits.
+//   LateUpdate   the head scale, over whatever the animation set.
+//
+// Other code reaches it through static fronts that fall back when no instance exists:
+//   ControlVariables::GetLevel();                       // 1 without an instance
+//   ControlVariables::OnCambioEnSalud.Subscribe(this, [this](float s) { ... });
+//   ControlVariables::OcultarBrazos(true);             // a sleeve covers the arms
+// Numbers that a memory scanner could look for are Guarded; their arithmetic is plain 32-bit.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Guarded.h"
+#include "engine/core/Ref.h"
+#include "engine/services/Analytics.h"
+#include "engine/time/DateTime.h"
+
+namespace mimbelu {
+
+class Animator;
+class AudioClip;
+class Bebe;
+class Material;
+class ParticleSystem;
+class SkinnedMeshRenderer;
+class Texture;
+
+class ControlVariables : public Component {
+  MIMBELU_COMPONENT(ControlVariables, Component)
+
+  // ---- authored and saved state ----
+  bool GUI = false;
+  Ref<GameObject> go;  // the body mesh object (tag "mallabebe")
+  bool nacio = false;
+  std::string NombreBebe;
+  Guarded<int32_t> Estrellitas = 0;
+  Guarded<int32_t> EstrellitasGanadas = 0;
+  Guarded<int32_t> EstrellitasGastadas = 0;
+  Guarded<int32_t> Level = 1;
+  Guarded<float> PorcentajeLevel = 0.0f;
+  Guarded<float> AlimentacionEfectiva = 0.0f;
+  Guarded<float> AlimentacionEfectivaTOPE = 109500.0f;
+  Guarded<float> estomago = 0.0f;
+  Guarded<float> Sobreestomago = 0.0f;
+  Guarded<float> EstomagoVelocidadDescenso = 10.0f;
+  Guarded<float> size = 0.0f;
+  Guarded<float> gordura = 0.0f;
+  Guarded<float> AdelgazamientoVelocidadDescenso = 1.0f;
+  Guarded<float> SobreAlimentacionAGordura = 0.2f;
+  Guarded<float> felicidad = 0.0f;
+  Guarded<float> felicidadVelocidadDescenso = 1.0f;
+  Guarded<float> salud = 100.0f;
+  Guarded<float> saludVelocidadDescenso = 1.0f;
+  Guarded<float> VelocidaDeEnsucie = 1.0f;
+  Guarded<float> hambre = 0.0f;
+  Guarded<bool> panialSucio = false;
+  Guarded<float> suciedad = 0.0f;
+  Guarded<float> cabezon = 1.0f;
+  Guarded<float> TamInicial = 0.75f;
+  Guarded<float> TamFinal = 1.5f;
+  Guarded<int32_t> ImpuestoPorNivelEscenarios = 200;
+  Guarded<int32_t> ImpuestoPorNivelTienda = 100;
+  float xanterior = 0, yanterior = 0;
+  float velocidad = 0;
+  Ref<Bebe> EstadosBebe;
+  Ref<Animator> an, anCara, panial;  // body, face, diaper
+  Ref<SkinnedMeshRenderer> piel;     // taken from `go`
+  Ref<SkinnedMeshRenderer> carota;   // the face
+  Ref<ParticleSystem> particulasPanialAtt;
+  DateTime nacimiento;
+  float monedaacumulada = 0;
+  Ref<Transform> head;
+  DateTime ultimoCambio;
+  int anunciosVistos = 0;
+  bool creado = false;
+  std::shared_ptr<Material> MaterialNormal, MaterialTransparente;
+  std::vector<std::shared_ptr<Texture>> TexturasCara;    // dirt stages, cleanest first
+  int texturaCaraActual = -1;
+  std::vector<std::shared_ptr<Texture>> TexturasCuerpo;  // same stages for the body
+  std::array<bool, 7> parteTransparente{};
+  bool sesuperoelnivel = false;
+
+  // ---- class-wide ----
+  static ControlVariables* instance;
+  static Event<float> OnCambioEnSalud;
+  static Event<float> OnCambioEnEstomago;    // passes the stomach fill, not the hunger
+  static Event<float> OnCambioEnFelicidad;
+  static Event<float> OnCambioEnHigiene;     // passes 100 − dirt
+  static Event<int> OnCambioEnEstrellitas;
+  static Event<const DateTime&> OnPonNacimiento;
+
+  // ---- static fronts ----
+  static int GetLevel();      // 1 without an instance
+  static int GetStars();      // 1 without an instance
+  static int GetLevelTax();   // 200 without an instance
+  static int GetTiendaTax();  // 100 without an instance
+  static float GetVelocidad();        // needs an instance
+  static DateTime GetNacimiento();    // needs an instance
+  static void SetName(const std::string& nombre);  // needs an instance
+  static void OcultarBrazos(bool ocultar);
+  static void OcultarCuerpo(bool ocultar);
+  static void OcultarPiernas(bool ocultar);
+  static void OcultarCadera(bool ocultar);
+  static void PonClip(std::shared_ptr<AudioClip> Sonido, bool loop, bool efecto);
+
+  float GetVelocidadNoStatic() const { return velocidad; }
+  DateTime GetNacimientoNoStatic() const { return nacimiento; }
+  void SetNameNoStatic(std::string nombre);  // by value: also called by name
+  void OcultarBrazosNoStatic(bool ocultar) { OcultarParte(1, ocultar); }
+  void OcultarCuerpoNoStatic(bool ocultar) { OcultarParte(3, ocultar); }
+  void OcultarPiernasNoStatic(bool ocultar) { OcultarParte(4, ocultar); }
+  void OcultarCaderaNoStatic(bool ocultar) { OcultarParte(5, ocultar); }
+  void PonClipNoStatic(std::shared_ptr<AudioClip> Sonido, bool loop, bool efecto);
+
+  // Direct setters for authored controls: whole numbers, no clamp, no save, no event.
+  void SetGordura(float value);
+  void SetSuciedad(float value);
+  void SetSalud(float value);
+  void SetFelicidad(float value);
+  void SetHambre(float value);
+
+  // Rebuilds the advert offer texts and the level display in the new language.
+  void CambioDeIdioma();
+  // Applies the dirt stage's textures; only on a stage change unless `siosi`.
+  void RefrescaSuciedad(bool siosi);
+  // The crying sound (an animation event may call it).
+  void suenalloro();
+
+  // ---- stars ----
+  void sumaEstrellas(int cantidad);
+  void ActualizaContadorEstrellas();
+  // Shows the reward particles now and pays the stars half a second later.
+  void RecompensaConEstrellas(int estrellas);
+  Routine SumaConDesfase(float desfase, int cuantas);
+
+  // The record sent with "Arranque", "sesuperoelnivel" and "Cierre".
+  AnalyticsParams BabySummary() const;
+
+  // Stored dates (one implementation behind every owner's pair).
+  static void SalvaFecha(std::string_view key, const DateTime& valor);
+  static DateTime RecuperaFecha(std::string_view key);
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+private:
+  void OcultarParte(int slot, bool ocultar);
+  void MuestraOfertaAnuncio();
+  void MuestraNivel();
+  // Hours since a stored date; a wall clock set back since then counts as no time.
+  static float HorasDesde(std::string_view key);
+};
+
+}  // namespace mimbelu

@@ -1,0 +1,178 @@
+// The start-up restore: first start, offline decay of each need, and what is (not) written.
+#include "VitalsFixture.h"
+
+namespace mimbelu {
+namespace {
+
+TEST_F(VitalsTest, FirstStartWritesTheMissingKeysButNotTheLevel) {
+  Build();
+  StartGame();
+
+  EXPECT_EQ(PlayerPrefs::GetInt("estrellitas"), 1000);
+  EXPECT_EQ(vitals->Estrellitas, 1000);
+  for (const char* key : {"nacio", "naciofecha", "ultimocambiofecha", "estrellitasganadas", "estrellitasgastadas",
+                          "estomagovalue", "estomagofecha", "Sobreestomagovalue", "Sobreestomagofecha",
+                          "suciedadvalue", "suciedadfecha", "felicidadvalue", "felicidadfecha", "gorduravalue",
+                          "gordurafecha", "saludvalue", "saludfecha"})
+    EXPECT_TRUE(PlayerPrefs::HasKey(key)) << key;
+  for (const char* key : {"Level", "PorcentajeLevel", "AlimentacionEfectivavalue", "AlimentacionEfectivafecha",
+                          "TieneNombre", "Nombre"})
+    EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+  EXPECT_EQ(PlayerPrefs::GetFloat("saludvalue"), 100.0f);
+  EXPECT_EQ(LoadDate("naciofecha"), DateTime::Now());
+  EXPECT_TRUE(vitals->nacio);
+
+  EXPECT_TRUE(InterfaceManager::instance->PanelNombre);
+  EXPECT_EQ(InterfaceManager::instance->LevelText, "Level 1");
+  EXPECT_EQ(InterfaceManager::instance->textoNacimiento, "Baby_was_born_on  01/03/2021");
+
+  const auto arranque = analytics->Named("Arranque");
+  ASSERT_EQ(arranque.size(), 1u);
+  EXPECT_EQ(*arranque[0].Int("EdadEnDias"), 0);
+  EXPECT_EQ(*arranque[0].Int("EdadEnMinutos"), 0);
+  EXPECT_EQ(*arranque[0].Int("EstrellasHucha"), 1000);
+}
+
+TEST_F(VitalsTest, OfflineDecayOfEachNeed) {
+  struct Case {
+    const char* pair;
+    float stored;
+    double hoursAgo;
+    std::function<float(const ControlVariables&)> read;
+    float expected;
+  };
+  auto estomago = [](const ControlVariables& v) { return v.estomago.Get(); };
+  auto sobre = [](const ControlVariables& v) { return v.Sobreestomago.Get(); };
+  auto suciedad = [](const ControlVariables& v) { return v.suciedad.Get(); };
+  auto gordura = [](const ControlVariables& v) { return v.gordura.Get(); };
+  auto felicidad = [](const ControlVariables& v) { return v.felicidad.Get(); };
+  auto salud = [](const ControlVariables& v) { return v.salud.Get(); };
+  const Case cases[] = {
+      {"estomago", 50, 3, estomago, 20},
+      {"estomago", 50, 6, estomago, 0},        // floored, not -10
+      {"Sobreestomago", 30, 2, sobre, 10},
+      {"suciedad", 95, 10, suciedad, 100},      // capped
+      {"suciedad", 10, 5, suciedad, 15},
+      {"gordura", -99.5f, 1, gordura, -100},    // floored at thin
+      {"gordura", 100, 0.5, gordura, 99.5f},
+      {"felicidad", 80, 30, felicidad, 50},
+      {"salud", 2, 3, salud, 0},
+      // The wall clock went back 5 hours since the value was stored: no time passed.
+      {"estomago", 50, -5, estomago, 50},
+      {"felicidad", 80, -5, felicidad, 80},
+      {"suciedad", 10, -5, suciedad, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pair) + " " + std::to_string(c.stored) + " " + std::to_string(c.hoursAgo) + "h");
+    SetUp();
+    StorePair(c.pair, c.stored, c.hoursAgo);
+    Build();
+    StartGame();
+    EXPECT_NEAR(c.read(*vitals), c.expected, 1e-4);
+    // The restore never writes the decayed value back.
+    EXPECT_EQ(PlayerPrefs::GetFloat(std::string(c.pair) + "value"), c.stored);
+    TearDown();
+  }
+}
+
+TEST_F(VitalsTest, AStomachValueWithoutItsDateIsEmpty) {
+  PlayerPrefs::SetFloat("estomagovalue", 80);
+  Build();
+  StartGame();
+  EXPECT_EQ(vitals->estomago, 0.0f);
+}
+
+TEST_F(VitalsTest, ValuesMissingOneHalfOfThePairAreWrittenAfresh) {
+  PlayerPrefs::SetFloat("felicidadvalue", 70);  // no date
+  Build();
+  StartGame();
+  EXPECT_EQ(vitals->felicidad, 0.0f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("felicidadvalue"), 0.0f);
+  EXPECT_EQ(LoadDate("felicidadfecha"), DateTime::Now());
+}
+
+TEST_F(VitalsTest, TwoQuickRestartsDoNotDoubleTheDecay) {
+  StorePair("estomago", 50, 3);
+  Build();
+  StartGame();
+  EXPECT_NEAR(vitals->estomago, 20.0f, 1e-4);
+  Tick(50);
+  scene.reset();
+
+  clock->AdvanceSeconds(60);
+  Build();
+  StartGame();
+  EXPECT_NEAR(vitals->estomago, 50.0f - 10.0f * (3.0f + 1.0f / 60.0f), 1e-3);
+}
+
+TEST_F(VitalsTest, StoredStateIsRestored) {
+  PlayerPrefs::SetBool("TieneNombre", true);
+  PlayerPrefs::SetString("Nombre", "Lola");
+  PlayerPrefs::SetBool("nacio", true);
+  SaveDate("naciofecha", HoursAgo(2 * 24 + 3));
+  SaveDate("ultimocambiofecha", HoursAgo(1));
+  PlayerPrefs::SetInt("estrellitas", 250);
+  PlayerPrefs::SetInt("estrellitasganadas", 40);
+  PlayerPrefs::SetInt("estrellitasgastadas", 790);
+  PlayerPrefs::SetInt("Level", 4);
+  PlayerPrefs::SetFloat("PorcentajeLevel", 37.5f);
+  PlayerPrefs::SetInt("anunciosVistos", 3);
+  PlayerPrefs::SetFloat("AlimentacionEfectivavalue", 5000);
+  int starEvent = -1;
+  Build();
+  ControlVariables::OnCambioEnEstrellitas.Subscribe([&](int n) { starEvent = n; });
+  StartGame();
+
+  EXPECT_EQ(vitals->NombreBebe, "Lola");
+  EXPECT_FALSE(InterfaceManager::instance->PanelNombre);
+  EXPECT_EQ(vitals->nacimiento, HoursAgo(51));
+  EXPECT_EQ(vitals->ultimoCambio, HoursAgo(1));
+  EXPECT_EQ(vitals->Estrellitas, 250);
+  EXPECT_EQ(starEvent, 250);
+  EXPECT_EQ(vitals->EstrellitasGanadas, 40);
+  EXPECT_EQ(vitals->EstrellitasGastadas, 790);
+  EXPECT_EQ(vitals->Level, 4);
+  EXPECT_EQ(vitals->PorcentajeLevel, 37.5f);
+  EXPECT_EQ(vitals->AlimentacionEfectiva, 5000.0f);
+  EXPECT_EQ(InterfaceManager::instance->LevelText, "Level 4");
+  EXPECT_EQ(InterfaceManager::instance->barranivel, 37.5f);
+  EXPECT_EQ(InterfaceManager::instance->BannerString, "Watch_a_trailer_1\n+23 stars !!!!!");
+  EXPECT_EQ(InterfaceManager::instance->BannerTiendaString, "Buy_some_stars 23  stars!!");
+
+  const auto arranque = analytics->Named("Arranque");
+  ASSERT_EQ(arranque.size(), 1u);
+  const char* order[] = {"EdadEnDias", "EdadEnMinutos", "EstrellasHucha", "EstrellasGanadas",
+                         "EstrellasGastadas", "anunciosVistos", "Level", "Size"};
+  ASSERT_EQ(arranque[0].params.size(), 8u);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(arranque[0].params[i].name, order[i]);
+  EXPECT_EQ(*arranque[0].Int("EdadEnDias"), 2);
+  EXPECT_EQ(*arranque[0].Int("EdadEnMinutos"), 51 * 60);
+  EXPECT_EQ(*arranque[0].Int("EstrellasGastadas"), 790);
+  EXPECT_EQ(*arranque[0].Int("anunciosVistos"), 3);
+  EXPECT_EQ(*arranque[0].Int("Level"), 4);
+  EXPECT_EQ(*arranque[0].Float("Size"), 0.0f);
+}
+
+TEST_F(VitalsTest, ANameFlagWithoutANameGivesTheEmptyName) {
+  PlayerPrefs::SetBool("TieneNombre", true);
+  Build([](ControlVariables& v) { v.NombreBebe = "autor"; });
+  StartGame();
+  EXPECT_EQ(vitals->NombreBebe, "");
+  EXPECT_FALSE(InterfaceManager::instance->PanelNombre);
+}
+
+TEST_F(VitalsTest, LanguageChangeRebuildsOfferAndLevel) {
+  Build();
+  StartGame();
+  PlayerPrefs::SetInt("Level", 6);
+  PlayerPrefs::SetInt("anunciosVistos", 9);
+  InterfaceManager::instance->BannerString.clear();
+  LocalizationManager::instance->SetCurrentID(7);
+  EXPECT_EQ(vitals->Level, 6);
+  EXPECT_EQ(InterfaceManager::instance->LevelText, "Level 6");
+  EXPECT_EQ(InterfaceManager::instance->BannerString, "Watch_a_trailer_1\n+29 stars !!!!!");
+  EXPECT_EQ(PlayerPrefs::GetInt("idioma"), 7);
+}
+
+}  // namespace
+}  // namespace mimbelu
