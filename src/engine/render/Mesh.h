@@ -36,6 +36,7 @@ public:
   std::vector<BlendShape> blendShapes;
   std::vector<BoneWeight> boneWeights;           // optional, one per vertex
   std::vector<glm::mat4> bindPoses;              // inverse bind matrices, one per bone
+  std::vector<std::string> boneNames;            // optional, one per bone: garments bind by name
 
   int subMeshCount() const { return static_cast<int>(submeshes.size()); }
   int blendShapeCount() const { return static_cast<int>(blendShapes.size()); }

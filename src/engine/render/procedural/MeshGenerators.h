@@ -7,9 +7,10 @@
 //   MeshBuilder b;  b.Add(*cabeza, glm::translate(glm::mat4(1), {0, 1, 0}), /*slot*/ 0, /*bone*/ 2);
 //   auto cuerpo = b.Build(7);               // seven material slots
 //   AddNormalShape(*cuerpo, "gordo", 0.08f, [](int v, glm::vec3 p) { return 1.0f; });
-// Registered as resource generators (see RegisterProceduralAssets):
+// Registered as resource generators (see RegisterProceduralAssets; "procedural/sphere" and
+// "procedural/box" are the placeholder shapes of Basic.h):
 //   procedural/ellipsoid?rx=&ry=&rz=&segments=&rings=   procedural/capsule?radius=&height=&segments=
-//   procedural/box?x=&y=&z=   procedural/roundedbox?x=&y=&z=&radius=&segments=
+//   procedural/cuboid?x=&y=&z=   procedural/roundedbox?x=&y=&z=&radius=&segments=
 //   procedural/cylinder?radius=&height=&segments=   procedural/torus?radius=&tube=&segments=&sides=
 //   procedural/plane?x=&z=&divisions=&uvscale=
 #include <functional>
