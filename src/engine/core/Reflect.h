@@ -34,8 +34,9 @@ bool ValueToFloat(const Value& v, float& out);
 bool ValueToString(const Value& v, std::string& out);
 Object* ValueToObject(const Value& v);
 
+// Returns by value: a method taking `const std::string&` gets a temporary that outlives the call.
 template <class A>
-A FromValue(const Value& v) {
+std::remove_cvref_t<A> FromValue(const Value& v) {
   using T = std::remove_cvref_t<A>;
   if constexpr (std::is_same_v<T, Value>) {
     return v;

@@ -174,8 +174,8 @@ std::shared_ptr<Texture> TextureFromJson(const nlohmann::json& j, std::string& e
     if (key == "solid") {
       if (!Colour(*it, c, error)) { error = "/solid: " + error; return nullptr; }
     } else if (key == "width" || key == "height") {
-      if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > 4096) {
-        error = fmt::format("/{}: expected a whole number from 1 to 4096", key);
+      if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > 1024) {
+        error = fmt::format("/{}: expected a whole number from 1 to 1024", key);
         return nullptr;
       }
       (key == "width" ? w : h) = it->get<int>();
