@@ -1,2 +1,117 @@
-// Placeholder entry point until the program lands.
-int main() { return 0; }
+// mimbelu: the desktop program. See --help.
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/Game.h"
+#include "app/ScenarioCommand.h"
+#include "app/ScenarioRunner.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/time/TimeZone.h"
+
+namespace {
+
+void PrintHelp(std::ostream& out) {
+  out << "Usage: mimbelu [options]\n"
+         "  Raise a virtual baby. Without --headless the game opens in a window.\n\n"
+         "Options:\n"
+         "  --help              this text\n"
+         "  --version           the program's version\n"
+         "  --data-dir DIR      where the save data lives (default $XDG_DATA_HOME/mimbelu,\n"
+         "                      or ~/.local/share/mimbelu); created with mode 0700\n"
+         "  --assets DIR        the authored content (default: the build's assets/)\n"
+         "  --headless          no window, no sound device\n"
+         "  --script FILE       with --headless: run a scenario script (FILE may be -)\n"
+         "  --tz ZONE           the local time zone, e.g. Europe/Madrid (default: the system's)\n"
+         "  --seed N            seed of the random generator (default 1)\n\n"
+         "Scenario commands (one a line, # starts a comment line; a query prints\n"
+         "\"<the line> = <value>\"):\n"
+      << mimbelu::ScenarioCommands::HelpText();
+}
+
+int Usage(const std::string& message) {
+  std::cerr << "mimbelu: " << message << " (see --help)\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace mimbelu;
+  GameOptions options;
+  options.dataDir = Game::DefaultDataDir();
+  bool headless = false;
+  std::optional<std::string> script, tz;
+  uint64_t seed = 1;
+
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char* what) -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      (void)what;
+      return std::string(argv[++i]);
+    };
+    if (arg == "--help" || arg == "-h") {
+      PrintHelp(std::cout);
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "mimbelu " << Application::version() << '\n';
+      return 0;
+    } else if (arg == "--headless") {
+      headless = true;
+    } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--tz" || arg == "--seed") {
+      const auto v = value(arg.c_str());
+      if (!v) return Usage(arg + " needs a value");
+      if (arg == "--data-dir") options.dataDir = *v;
+      else if (arg == "--assets") options.assetsDir = *v;
+      else if (arg == "--script") script = *v;
+      else if (arg == "--tz") tz = *v;
+      else {
+        char* end = nullptr;
+        seed = std::strtoull(v->c_str(), &end, 10);
+        if (v->empty() || *end) return Usage("--seed needs a whole number");
+      }
+    } else {
+      return Usage("unknown option " + arg);
+    }
+  }
+
+  if (tz && !TimeZone::Set(*tz)) return Usage("unknown time zone " + *tz);
+  Random::InitState(seed);
+
+  if (!headless) {
+    std::cerr << "mimbelu: the window is not built yet; run with --headless --script FILE\n";
+    return 1;
+  }
+  if (!script) return Usage("--headless needs --script FILE");
+  Application::SetHeadless(true);
+  // Standard output carries only the answers; the log goes to the data directory's file.
+  Log::SetQuiet(true);
+
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (*script != "-") {
+    file.open(*script);
+    if (!file) return Usage("cannot read " + *script);
+    in = &file;
+  }
+
+  Game game(options);
+  if (!game.Open()) {
+    std::cerr << "mimbelu: cannot use the data directory " << options.dataDir << '\n';
+    return 1;
+  }
+  int code = 0;
+  {
+    ScenarioRunner runner(game, std::cout, std::cerr);
+    code = runner.RunScript(*in);
+    game.Stop();
+  }
+  game.Close();
+  return code;
+}
