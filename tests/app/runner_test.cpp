@@ -16,7 +16,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct Run {
+struct Outcome {
   int code = -1;
   std::string out;
   std::string err;
@@ -41,19 +41,19 @@ protected:
   void TearDown() override { fs::remove_all(dir); }
 
   // Runs the program with these arguments (already shell-safe) and a script on its input.
-  Run Program(const std::string& args, const std::string& script = "") {
+  Outcome Program(const std::string& args, const std::string& script = "") {
     const fs::path in = dir / "script.txt", out = dir / "out.txt", err = dir / "err.txt";
     std::ofstream(in) << script;
     const std::string cmd = std::string("'") + MIMBELU_BINARY + "' " + args + " < '" + in.string() + "' > '" +
                             out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(cmd.c_str());
-    Run r;
+    Outcome r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = Slurp(out);
     r.err = Slurp(err);
     return r;
   }
-  Run Script(const std::string& script, const std::string& extra = "--tz UTC") {
+  Outcome Script(const std::string& script, const std::string& extra = "--tz UTC") {
     return Program("--headless --data-dir '" + (dir / "data").string() + "' " + extra + " --script -", script);
   }
 
@@ -77,7 +77,7 @@ TEST_F(ProgramTest, Scenarios) {
     SCOPED_TRACE(entry.path().filename().string());
     fs::remove_all(dir / "data");
     const std::string script = Slurp(entry.path());
-    const Run r = Script(script);
+    const Outcome r = Script(script);
     EXPECT_EQ(r.code, 0) << r.err;
     const std::vector<std::string> out = Lines(r.out);
     size_t answer = 0;
@@ -110,14 +110,14 @@ TEST_F(ProgramTest, Scenarios) {
 }
 
 TEST_F(ProgramTest, HelpListsOptionsAndEveryCommand) {
-  const Run r = Program("--help");
+  const Outcome r = Program("--help");
   EXPECT_EQ(r.code, 0);
   for (const char* text : {"--data-dir DIR", "--headless", "--script FILE", "--tz ZONE", "--seed N", "clock <ISO-8601",
                            "advance <duration>", "start", "run <duration>", "frames <n>", "pref-set <int|float|string|bool|date>",
                            "pref-get <key>", "pref-del <key>", "get [<object>:]<Component>.<field>", "call ", "key escape",
                            "restart", "dump"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
-  const Run v = Program("--version");
+  const Outcome v = Program("--version");
   EXPECT_EQ(v.code, 0);
   EXPECT_EQ(v.out.rfind("mimbelu ", 0), 0u);
 }
@@ -130,7 +130,7 @@ TEST_F(ProgramTest, BadCommandLines) {
 }
 
 TEST_F(ProgramTest, FailedCommandsAreReportedAndTheRunGoesOn) {
-  const Run r = Script(
+  const Outcome r = Script(
       "get ControlVariables.salud\n"  // before start
       "start\n"
       "frobnicate 3\n"
@@ -152,7 +152,7 @@ TEST_F(ProgramTest, FailedCommandsAreReportedAndTheRunGoesOn) {
 }
 
 TEST_F(ProgramTest, StoreEditsAndDump) {
-  const Run r = Script(
+  const Outcome r = Script(
       "clock 2021-03-01T11:00:00Z\n"
       "pref-set string Nombre \"Lola Flores\"\n"
       "pref-set bool TieneNombre true\n"
@@ -180,7 +180,7 @@ TEST_F(ProgramTest, StoreEditsAndDump) {
 }
 
 TEST_F(ProgramTest, EscapeReportsAndClosesTheGame) {
-  const Run r = Script(
+  const Outcome r = Script(
       "clock 2021-03-01T11:00:00Z\n"
       "start\n"
       "run 2m\n"
@@ -200,19 +200,19 @@ TEST_F(ProgramTest, EscapeReportsAndClosesTheGame) {
 }
 
 TEST_F(ProgramTest, DataDirectoryIsPrivateAndKeepsTheGame) {
-  const Run first = Script("clock 2021-03-01T11:00:00Z\nstart\ncall ControlVariables.sumaEstrellas 5\n");
+  const Outcome first = Script("clock 2021-03-01T11:00:00Z\nstart\ncall ControlVariables.sumaEstrellas 5\n");
   EXPECT_EQ(first.code, 0) << first.err;
   struct stat st {};
   ASSERT_EQ(::stat((dir / "data").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite"));
   // A new run of the program reads what the last one stored.
-  const Run second = Script("pref-get estrellitas\nstart\nget ControlVariables.EstrellitasGanadas\n");
+  const Outcome second = Script("pref-get estrellitas\nstart\nget ControlVariables.EstrellitasGanadas\n");
   EXPECT_EQ(second.out, "pref-get estrellitas = int 1005\nget ControlVariables.EstrellitasGanadas = 5\n");
 }
 
 TEST_F(ProgramTest, TimeZoneOfTheDevice) {
-  const Run r = Script("clock 2021-03-01T11:00:00Z\nstart\npref-get naciofecha\n", "--tz Europe/Madrid");
+  const Outcome r = Script("clock 2021-03-01T11:00:00Z\nstart\npref-get naciofecha\n", "--tz Europe/Madrid");
   EXPECT_EQ(r.out, "pref-get naciofecha = string -8585870104854775808 (2021-03-01T12:00:00+01:00)\n");
 }
 

@@ -120,6 +120,7 @@ protected:
     llanto->playOnAwake = false;
     llanto->clip = std::make_shared<AudioClip>();
     llanto->clip->name = "llanto";
+    llanto->clip->data.assign(48000, 0.0f);
     sonidos->bebe = scene->CreateObject("voz", &geometria.transform()).AddComponent<AudioSource>();
     sonidos->efectos = scene->CreateObject("efectos", &geometria.transform()).AddComponent<AudioSource>();
     sonidos->bebe->playOnAwake = false;
