@@ -1,0 +1,65 @@
+#include "engine/platform/MainLoop.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/platform/InputMapper.h"
+#include "engine/platform/Window.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/gl/GLRenderer.h"
+
+namespace mimbelu {
+
+GLRenderer& StartRendering(Window& window, Scene& scene, bool audio) {
+  GLRenderer& r = scene.System<GLRenderer>();
+  r.postDraw = [&window] { window.RunPostDrawHooks(); };
+  if (audio) AudioEngine::Get().OpenDevice();
+  return r;
+}
+
+int RunMainLoop(Window& window, Scene& scene, const MainLoopOptions& o) {
+  StartRendering(window, scene, o.audio);
+  InputMapper input;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  int closingFrames = -1;  // frames since the window was closed
+  bool saved = o.screenshot.empty();
+  for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+    Input::BeginFrame();
+    input.BeginFrame();
+    const bool close = window.PollEvents(input);
+    input.EndFrame();
+    if (close && closingFrames < 0) {
+      closingFrames = 0;
+      Input::SetKey(Key::Escape, true);
+    } else if (closingFrames >= 0) {
+      Input::SetKey(Key::Escape, false);
+      if (++closingFrames > 60) break;
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>((now - last) / freq);
+    last = now;
+    if (o.fixedDelta > 0) dt = o.fixedDelta;
+    dt = std::clamp(dt, 1e-4f, 0.25f);
+    if (frame + 1 == o.frames && !o.screenshot.empty()) {
+      const auto file = o.screenshot;
+      ScreenCapture::Request([file, &saved](std::shared_ptr<Texture> t) {
+        saved = t && ScreenCapture::SaveImage(*t, file);
+        if (saved) Log::Message(fmt::format("Screenshot saved to {}", file.string()));
+      });
+    }
+    scene.Frame(dt);
+    window.Swap();
+    if (Application::QuitRequested()) break;
+  }
+  AudioEngine::Get().CloseDevice();
+  return saved ? 0 : 1;
+}
+
+}  // namespace mimbelu

@@ -1,0 +1,32 @@
+#pragma once
+// The window's main loop: events → input → one scene frame (which runs the fixed physics steps
+// needed to catch up with game time, then the rest of the frame, drawing included) → show.
+//
+//   Window w;  w.Open({});
+//   GLRenderer& r = StartRendering(w, scene);      // renderer + post-draw hooks + audio device
+//   RunMainLoop(w, scene, {});                     // until Application::Quit()
+//   RunMainLoop(w, scene, {.frames = 30, .screenshot = "shot.png", .fixedDelta = 1 / 30.f});
+//
+// Closing the window presses the quit key (escape) for a frame, so the game says goodbye the
+// way it does on the escape key; if it has not quit a second later, the loop ends anyway.
+#include <filesystem>
+
+namespace mimbelu {
+
+class Scene;
+class Window;
+class GLRenderer;
+
+struct MainLoopOptions {
+  int frames = -1;                    // stop after this many frames (-1: until quit)
+  std::filesystem::path screenshot;   // saved from the last frame when set
+  float fixedDelta = 0;               // > 0: every frame advances exactly this (screenshots)
+  bool audio = true;                  // open the sound device
+};
+
+// Makes the scene draw into the window (and, with `audio`, opens the sound device).
+GLRenderer& StartRendering(Window& window, Scene& scene, bool audio = true);
+// Returns 0, or 1 when a requested screenshot could not be saved.
+int RunMainLoop(Window& window, Scene& scene, const MainLoopOptions& options);
+
+}  // namespace mimbelu

@@ -1,0 +1,211 @@
+// The forward renderer under a real GL context: cameras, layers, the "top" layer, render
+// textures, materials (dirt overlay, transparency), blend shapes, skinning, the 2D lists and
+// screen capture.
+#include "RenderFixture.h"
+
+#include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/DrawList2D.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/procedural/MeshGenerators.h"
+#include "engine/render/procedural/TextureGenerators.h"
+
+namespace mimbelu {
+namespace {
+
+const glm::ivec4 kBlue{0, 0, 255, 255};
+
+class RendererTest : public RenderFixture {
+protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    if (IsSkipped()) return;
+    ProjectSettings::Get().layerNames[12] = "top";  // a test project: layer 12 is "top"
+    ProjectSettings::Get().layerNames[13] = "rendertienda";
+  }
+};
+
+TEST_F(RendererTest, ClearsToTheCameraColourAndDrawsMeshesInTheMiddle) {
+  auto t = Frame();
+  EXPECT_EQ(At(*t, 10, 10), kBlue);
+  Object("cubo", MakeBox(glm::vec3(1.0f)), Flat({1, 0, 0, 1}));
+  t = Frame();
+  EXPECT_EQ(At(*t, kW / 2, kH / 2), glm::ivec4(255, 0, 0, 255));
+  EXPECT_EQ(At(*t, 5, 5), kBlue);
+  EXPECT_EQ(renderer->lastFrame().drawCalls, 1);
+  EXPECT_EQ(renderer->lastFrame().triangles, 12);
+}
+
+TEST_F(RendererTest, CullingMaskLeavesOutLayersAndTheCamerasDrawByDepth) {
+  auto& cubo = Object("cubo", MakeBox(glm::vec3(1.0f)), Flat({1, 0, 0, 1}));
+  cubo.layer = 5;
+  camera->cullingMask = ~LayerMask::Bit(5);
+  EXPECT_EQ(At(*Frame(), kW / 2, kH / 2), kBlue);
+  // A second camera with a higher depth that only sees layer 5 draws it over the first.
+  auto& go = scene->CreateObject("second");
+  go.transform().localPosition = {0, 0, -3};
+  auto* second = go.AddComponent<Camera>();
+  second->depth = 1;
+  second->clearFlags = CameraClear::Depth;
+  second->cullingMask = LayerMask::Bit(5);
+  EXPECT_EQ(At(*Frame(), kW / 2, kH / 2), glm::ivec4(255, 0, 0, 255));
+  second->depth = -1;  // now drawn first, then cleared by the main camera
+  EXPECT_EQ(At(*Frame(), kW / 2, kH / 2), kBlue);
+}
+
+TEST_F(RendererTest, TopLayerIsDrawnOverTheScene) {
+  Object("pared", MakeBox({4, 4, 0.1f}), Flat({0, 1, 0, 1}), {0, 0, 0});
+  auto& detras = Object("detras", MakeBox(glm::vec3(0.5f)), Flat({1, 1, 0, 1}), {0, 0, 1});
+  EXPECT_EQ(At(*Frame(), kW / 2, kH / 2), glm::ivec4(0, 255, 0, 255));  // hidden behind the wall
+  detras.layer = 12;
+  EXPECT_EQ(At(*Frame(), kW / 2, kH / 2), glm::ivec4(255, 255, 0, 255));
+}
+
+TEST_F(RendererTest, ACameraRendersALayerIntoATextureThatTheInterfaceShows) {
+  auto rt = std::make_shared<RenderTexture>(64, 64);
+  auto& tienda = Object("articulo", MakeBox(glm::vec3(1.0f)), Flat({1, 0, 1, 1}), {10, 0, 0});
+  tienda.layer = 13;
+  camera->cullingMask = ~LayerMask::Bit(13);
+  auto& go = scene->CreateObject("shop camera");
+  go.transform().localPosition = {10, 0, -3};
+  auto* shop = go.AddComponent<Camera>();
+  shop->cullingMask = LayerMask::Bit(13);
+  shop->targetTexture = rt;
+  shop->backgroundColor = {0, 0, 0, 1};
+  // The interface draws the texture over the bottom-left corner of the screen.
+  DrawList2D list;
+  const glm::vec2 corners[4] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  list.AddQuad(corners, uvs, glm::vec4(1.0f), rt, {0, 0, 0, 0});
+  scene->System<Overlay2D>().lists.push_back(&list);
+  auto t = Frame();
+  EXPECT_EQ(At(*t, 50, 50), glm::ivec4(255, 0, 255, 255));  // the article, seen through the texture
+  EXPECT_EQ(At(*t, 5, 5), glm::ivec4(0, 0, 0, 255));        // the texture's own background
+  EXPECT_EQ(At(*t, kW / 2, kH / 2), kBlue);                  // not on the main camera
+  renderer->ReadBack(*rt);
+  EXPECT_EQ(rt->GetPixel(32, 32), Color(1, 0, 1, 1));
+}
+
+TEST_F(RendererTest, InterfaceListsDrawInSortOrderInsideTheirClipRectangles) {
+  DrawList2D under, over;
+  under.sortOrder = 0;
+  over.sortOrder = 5;
+  const glm::vec2 full[4] = {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
+  const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  under.AddQuad(full, uvs, {1, 0, 0, 1}, nullptr, {0, 0, 0, 0});
+  over.AddQuad(full, uvs, {0, 1, 0, 1}, nullptr, {10, 10, 50, 40});  // clipped to a small box
+  auto& overlay = scene->System<Overlay2D>();
+  overlay.lists = {&over, &under};  // registration order does not matter
+  auto t = Frame();
+  EXPECT_EQ(At(*t, 20, 20), glm::ivec4(0, 255, 0, 255));
+  EXPECT_EQ(At(*t, 100, 100), glm::ivec4(255, 0, 0, 255));
+  EXPECT_TRUE(overlay.lists.empty());  // handed over for one frame only
+}
+
+TEST_F(RendererTest, DirtOverlayTransparencyAndHiddenParts) {
+  auto mat = Flat({1, 1, 1, 1});
+  auto& cubo = Object("cubo", MakeBox(glm::vec3(1.0f)), mat);
+  (void)cubo;
+  const auto clean = At(*Frame(), kW / 2, kH / 2);
+  mat->SetTexture("_BlendTex", Texture::Solid(2, 2, {0.4f, 0.2f, 0.0f, 1}));
+  mat->SetFloat("_Blend", 1.0f);
+  const auto dirty = At(*Frame(), kW / 2, kH / 2);
+  EXPECT_EQ(clean, glm::ivec4(255, 255, 255, 255));
+  EXPECT_NEAR(dirty.r, 102, 2);
+  EXPECT_NEAR(dirty.g, 51, 2);
+
+  auto hidden = Flat({1, 1, 1, 0});
+  hidden->blend = BlendMode::Transparent;
+  cubo.GetComponent<MeshRenderer>()->sharedMaterials = {hidden};
+  EXPECT_EQ(At(*Frame(), kW / 2, kH / 2), kBlue);
+  EXPECT_EQ(renderer->lastFrame().drawCalls, 0);
+  auto glass = Flat({1, 0, 0, 0.5f});
+  glass->shader = "transparent";
+  glass->SetColor({1, 0, 0, 0.5f});
+  cubo.GetComponent<MeshRenderer>()->sharedMaterials = {glass};
+  const auto mixed = At(*Frame(), kW / 2, kH / 2);
+  EXPECT_NEAR(mixed.r, 128, 3);
+  EXPECT_NEAR(mixed.b, 128, 3);
+}
+
+TEST_F(RendererTest, LightingFollowsTheLightAndTheAmbientColours) {
+  Object("bola", MakeEllipsoid(glm::vec3(1.0f)), Flat({1, 1, 1, 1}, "standard"));
+  RenderSettings::ambientMode = AmbientMode::Flat;
+  RenderSettings::ambientSkyColor = {0.2f, 0.2f, 0.2f, 1};
+  scene->Find("Light")->GetComponent<Light>()->intensity = 0;
+  const auto dark = At(*Frame(), kW / 2, kH / 2);
+  EXPECT_NEAR(dark.r, 51, 3);
+  scene->Find("Light")->GetComponent<Light>()->intensity = 1;
+  const auto lit = At(*Frame(), kW / 2, kH / 2);
+  EXPECT_GT(lit.r, dark.r + 60);
+  RenderSettings::ambientSkyColor = {0.2f, 0.0f, 0.0f, 1};
+  scene->Find("Light")->GetComponent<Light>()->intensity = 0;
+  const auto red = At(*Frame(), kW / 2, kH / 2);
+  EXPECT_NEAR(red.r, 51, 3);
+  EXPECT_EQ(red.g, 0);
+}
+
+TEST_F(RendererTest, BlendShapesAndBonesMoveTheDrawnSurface) {
+  auto mesh = MakeBox({0.4f, 0.4f, 0.4f});
+  mesh->boneWeights.assign(mesh->vertices.size(), BoneWeight{});
+  mesh->bindPoses = {glm::mat4(1.0f)};
+  AddNormalShape(*mesh, "gordo", 1.0f, [](int, const glm::vec3&) { return 1.0f; });
+  auto& go = scene->CreateObject("piel");
+  go.transform().localPosition = {0.8f, 0, 0};
+  auto* smr = go.AddComponent<SkinnedMeshRenderer>();
+  smr->sharedMesh = mesh;
+  smr->sharedMaterials = {Flat({1, 1, 1, 1})};
+  // Without bones the mesh sits on its own transform, right of the centre.
+  auto t = Frame();
+  EXPECT_EQ(At(*t, kW / 2, kH / 2), kBlue);
+  smr->SetBlendShapeWeight(0, 100);  // inflated by 1 along the normals: covers the centre
+  t = Frame();
+  EXPECT_EQ(At(*t, kW / 2, kH / 2), glm::ivec4(255, 255, 255, 255));
+  smr->SetBlendShapeWeight(0, 0);
+  // Bound to a bone at the centre, it follows the bone instead.
+  auto& bone = scene->CreateObject("bone");
+  smr->bones = {Ref<Transform>(&bone.transform())};
+  t = Frame();
+  EXPECT_EQ(At(*t, kW / 2, kH / 2), glm::ivec4(255, 255, 255, 255));
+  bone.transform().localPosition = {0, 2, 0};
+  t = Frame();
+  EXPECT_EQ(At(*t, kW / 2, kH / 2), kBlue);
+  EXPECT_GT(renderer->lastFrame().skinnedVertices, 0);
+}
+
+TEST_F(RendererTest, ParticlesAreCameraFacingQuads) {
+  auto& go = scene->CreateObject("estrellas");
+  auto* ps = go.AddComponent<ParticleSystem>();
+  ps->rateOverTime = 0;
+  ps->startSpeed = 0;
+  ps->startSize = ps->endSize = 1.0f;
+  ps->startColor = ps->endColor = {1, 1, 0, 1};
+  ps->startLifetime = 10;
+  ps->Emit(1);
+  auto t = Frame();
+  EXPECT_EQ(At(*t, kW / 2, kH / 2), glm::ivec4(255, 255, 0, 255));
+  ps->SetEmission(false);
+  ps->Clear();
+  EXPECT_EQ(At(*Frame(), kW / 2, kH / 2), kBlue);
+}
+
+TEST_F(RendererTest, ScreenCaptureSavesTheFinishedFrame) {
+  Object("cubo", MakeBox(glm::vec3(1.0f)), Flat({1, 0, 0, 1}));
+  std::shared_ptr<Texture> captured;
+  ScreenCapture::Request([&](std::shared_ptr<Texture> t) { captured = t; });
+  scene->Frame(1.0f / 30);
+  ASSERT_TRUE(captured);
+  EXPECT_EQ(captured->width(), kW);
+  EXPECT_EQ(At(*captured, kW / 2, kH / 2), glm::ivec4(255, 0, 0, 255));
+  const auto dir = std::filesystem::temp_directory_path() / "mimbelu_capture_test";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(ScreenCapture::SaveImage(*captured, dir / "frame.png"));
+  EXPECT_TRUE(ScreenCapture::SaveImage(*captured, dir / "frame.jpg"));
+  EXPECT_GT(std::filesystem::file_size(dir / "frame.png"), 100u);
+  EXPECT_GT(std::filesystem::file_size(dir / "frame.jpg"), 100u);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace mimbelu
