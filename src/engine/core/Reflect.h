@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -112,13 +113,23 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static const char* Name() { return "int"; }
   static bool FromJson(T& out, const nlohmann::json& j, LoadContext&, std::string& err) {
-    if (j.is_number_integer() || j.is_number_unsigned()) { out = j.get<T>(); return true; }
-    if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-      out = static_cast<T>(j.get<double>());
-      return true;
+    // Out-of-range numbers are refused rather than wrapped (or, from a float, undefined).
+    bool inRange = false;
+    if (j.is_number_unsigned()) {
+      inRange = std::in_range<T>(j.get<unsigned long long>());
+      if (inRange) out = static_cast<T>(j.get<unsigned long long>());
+    } else if (j.is_number_integer()) {
+      inRange = std::in_range<T>(j.get<long long>());
+      if (inRange) out = static_cast<T>(j.get<long long>());
+    } else if (const double d = j.is_number_float() ? j.get<double>() : 0.5; std::floor(d) == d) {
+      inRange = d >= -9.0e18 && d <= 9.0e18 && std::in_range<T>(static_cast<long long>(d));
+      if (inRange) out = static_cast<T>(static_cast<long long>(d));
+    } else {
+      err = "expected a whole number, found " + JsonTypeName(j);
+      return false;
     }
-    err = "expected a whole number, found " + JsonTypeName(j);
-    return false;
+    if (!inRange) err = "the number " + j.dump() + " is out of range";
+    return inRange;
   }
   static std::string ToText(const T& v) { return std::to_string(v); }
   static bool FromValue(T& out, const Value& v) {

@@ -82,6 +82,8 @@ std::vector<std::string>& LoadingStack() {
 }  // namespace
 
 struct PrefabParser {
+  // Deeper trees are a content fault (or an attack on the stack), not a scene.
+  static constexpr int kMaxDepth = 64;
   std::string file;
 
   void Error(const std::string& pointer, const std::string& message) const {
@@ -166,8 +168,12 @@ struct PrefabParser {
     return true;
   }
 
-  bool ParseNode(const nlohmann::json& j, const std::string& pointer, Prefab::Node& n) const {
+  bool ParseNode(const nlohmann::json& j, const std::string& pointer, Prefab::Node& n, int depth = 0) const {
     n.pointer = pointer;
+    if (depth > kMaxDepth) {
+      Error(pointer, fmt::format("children nested deeper than {} levels", kMaxDepth));
+      return false;
+    }
     if (!j.is_object()) {
       Error(pointer, "expected an object node, found " + JsonTypeName(j));
       return false;
@@ -236,7 +242,7 @@ struct PrefabParser {
         if (!v.is_array()) { Error(p, "expected a list, found " + JsonTypeName(v)); continue; }
         for (size_t i = 0; i < v.size(); ++i) {
           Prefab::Node child;
-          if (ParseNode(v[i], Index(p, i), child)) n.children.push_back(std::move(child));
+          if (ParseNode(v[i], Index(p, i), child, depth + 1)) n.children.push_back(std::move(child));
         }
       } else {
         Error(p, fmt::format("unknown key \"{}\"", key));
@@ -270,7 +276,9 @@ void Prefab::RegisterTransformClass(const std::string& className, std::function<
 }
 
 Transform* Prefab::UseTransformClass(GameObject& go, const std::string& className) {
-  if (go.transform().GetClass().name == className) return &go.transform();
+  // A node that already has this transform class (or a subclass of it) keeps it.
+  if (const ClassInfo* wanted = ClassRegistry::Find(className); wanted && go.transform().GetClass().IsA(*wanted))
+    return &go.transform();
   auto it = TransformClasses().find(className);
   return it == TransformClasses().end() ? nullptr : it->second(go);
 }
@@ -512,7 +520,9 @@ public:
       auto it = map_.find(o);
       return it == map_.end() ? o : it->second;
     };
-    for (auto [src, dst] : pairs_) {
+    for (const auto& pair : pairs_) {
+      const Component* src = pair.first;
+      Component* dst = pair.second;
       const ClassInfo& dstClass = dst->GetClass();
       for (const ClassInfo* k = &src->GetClass(); k; k = k->base) {
         if (!dstClass.IsA(*k)) continue;  // a transform subclass that fell back to Transform

@@ -184,8 +184,9 @@ std::shared_ptr<Asset> Resources::TryLoad(const std::type_info& type, std::strin
       error = fmt::format("generator \"{}\" made nothing", norm);
       return nullptr;
     }
-    if (std::type_index(typeid(*a)) != std::type_index(type)) {
-      error = fmt::format("generator \"{}\" makes {}, not {}", name, TypeName(typeid(*a)), TypeName(type));
+    const Asset& made = *a;
+    if (std::type_index(typeid(made)) != std::type_index(type)) {
+      error = fmt::format("generator \"{}\" makes {}, not {}", name, TypeName(typeid(made)), TypeName(type));
       return nullptr;
     }
     a->path = norm;

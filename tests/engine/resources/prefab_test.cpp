@@ -26,6 +26,7 @@ class PrefabTestMotor : public Component {
   MIMBELU_COMPONENT(PrefabTestMotor, Component)
   float velocidad = 1;
   int cuantos = 0;
+  int vidas = 0;
   std::string texto;
   glm::vec3 punto{0.0f};
   Ref<GameObject> objetivo;
@@ -57,6 +58,7 @@ MIMBELU_REFLECT(PrefabTestSensor) {
 MIMBELU_REFLECT(PrefabTestMotor) {
   r.Field("velocidad", &PrefabTestMotor::velocidad);
   r.Field("cuantos", &PrefabTestMotor::cuantos);
+  r.Field("vidas", &PrefabTestMotor::vidas);
   r.Field("texto", &PrefabTestMotor::texto);
   r.Field("punto", &PrefabTestMotor::punto);
   r.Field("objetivo", &PrefabTestMotor::objetivo);
@@ -249,6 +251,12 @@ const BrokenCase kBroken[] = {
      "prefabs/caso.json: /layer: layer 40 is outside 0..31"},
     {"bad position", R"({"transform": {"position": [1, 2]}, "components": [{"type": "PrefabTestMotor", "cuantos": 2}], "children": [{"name": "Resto"}]})",
      "prefabs/caso.json: /transform/position: expected 3 numbers, found 2"},
+    {"whole number out of range", R"({"components": [{"type": "PrefabTestMotor", "vidas": 3000000000, "cuantos": 2}], "children": [{"name": "Resto"}]})",
+     "prefabs/caso.json: /components/0/vidas: the number 3000000000 is out of range"},
+    {"huge float for a whole number", R"({"components": [{"type": "PrefabTestMotor", "vidas": 1e300, "cuantos": 2}], "children": [{"name": "Resto"}]})",
+     "prefabs/caso.json: /components/0/vidas: the number 1e+300 is out of range"},
+    {"fraction for a whole number", R"({"components": [{"type": "PrefabTestMotor", "vidas": 1.5, "cuantos": 2}], "children": [{"name": "Resto"}]})",
+     "prefabs/caso.json: /components/0/vidas: expected a whole number, found a number"},
     {"reference of the wrong kind", R"({"components": [{"type": "PrefabTestMotor", "hueso": 5, "cuantos": 2}], "children": [{"name": "Resto"}]})",
      "prefabs/caso.json: /components/0/hueso: expected an object path, found a whole number"},
 };
