@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/DrawList2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/procedural/MeshGenerators.h"
 #include "engine/render/procedural/TextureGenerators.h"
@@ -120,10 +121,12 @@ TEST_F(RendererTest, DirtOverlayTransparencyAndHiddenParts) {
   cubo.GetComponent<MeshRenderer>()->sharedMaterials = {hidden};
   EXPECT_EQ(At(*Frame(), kW / 2, kH / 2), kBlue);
   EXPECT_EQ(renderer->lastFrame().drawCalls, 0);
+  // Half-transparent, on a single quad facing the camera: half red, half the blue behind.
   auto glass = Flat({1, 0, 0, 0.5f});
-  glass->shader = "transparent";
-  glass->SetColor({1, 0, 0, 0.5f});
+  glass->blend = BlendMode::Transparent;
   cubo.GetComponent<MeshRenderer>()->sharedMaterials = {glass};
+  cubo.GetComponent<MeshFilter>()->sharedMesh = MakePlane({2, 2});
+  cubo.transform().SetLocalEulerAngles({-90, 0, 0});
   const auto mixed = At(*Frame(), kW / 2, kH / 2);
   EXPECT_NEAR(mixed.r, 128, 3);
   EXPECT_NEAR(mixed.b, 128, 3);
@@ -147,7 +150,7 @@ TEST_F(RendererTest, LightingFollowsTheLightAndTheAmbientColours) {
 }
 
 TEST_F(RendererTest, BlendShapesAndBonesMoveTheDrawnSurface) {
-  auto mesh = MakeBox({0.4f, 0.4f, 0.4f});
+  auto mesh = MakeEllipsoid(glm::vec3(0.2f));
   mesh->boneWeights.assign(mesh->vertices.size(), BoneWeight{});
   mesh->bindPoses = {glm::mat4(1.0f)};
   AddNormalShape(*mesh, "gordo", 1.0f, [](int, const glm::vec3&) { return 1.0f; });
@@ -159,7 +162,7 @@ TEST_F(RendererTest, BlendShapesAndBonesMoveTheDrawnSurface) {
   // Without bones the mesh sits on its own transform, right of the centre.
   auto t = Frame();
   EXPECT_EQ(At(*t, kW / 2, kH / 2), kBlue);
-  smr->SetBlendShapeWeight(0, 100);  // inflated by 1 along the normals: covers the centre
+  smr->SetBlendShapeWeight(0, 100);  // radius 0.2 + 1 around x = 0.8: covers the centre
   t = Frame();
   EXPECT_EQ(At(*t, kW / 2, kH / 2), glm::ivec4(255, 255, 255, 255));
   smr->SetBlendShapeWeight(0, 0);

@@ -68,7 +68,7 @@ bool Visible(const Component& c, uint32_t mask) {
 
 struct GLRenderer::Uniforms {
   GLint model, viewProj, normalMat, mainST, blendST, mainTex, blendTex, color, blend, lit;
-  GLint sky, equator, ground, lightCount, lightVector, lightColor, lightRange;
+  GLint eye, sky, equator, ground, lightCount, lightVector, lightColor, lightRange;
   GLint overlayScreen, overlayTex;
 };
 
@@ -136,6 +136,7 @@ bool GLRenderer::Init() {
   u.color = glGetUniformLocation(p, "uColor");
   u.blend = glGetUniformLocation(p, "uBlend");
   u.lit = glGetUniformLocation(p, "uLit");
+  u.eye = glGetUniformLocation(p, "uEye");
   u.sky = glGetUniformLocation(p, "uAmbientSky");
   u.equator = glGetUniformLocation(p, "uAmbientEquator");
   u.ground = glGetUniformLocation(p, "uAmbientGround");
@@ -495,6 +496,7 @@ void GLRenderer::RenderCamera(Camera& cam) {
 
   const glm::mat4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
   const glm::vec3 eye = cam.transform().position();
+  glUniform3fv(u.eye, 1, glm::value_ptr(eye));
   const uint32_t topBit = LayerMask::Bit(topLayer_);
   std::vector<DrawItem> opaque, transparent, topOpaque, topTransparent;
   for (Renderer* r : scene().FindObjectsOfType<Renderer>()) {

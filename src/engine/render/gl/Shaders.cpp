@@ -48,6 +48,7 @@ uniform sampler2D uBlendTex;
 uniform vec4 uColor;
 uniform float uBlend;       // dirt overlay amount 0..1
 uniform int uLit;
+uniform vec3 uEye;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
@@ -64,7 +65,9 @@ void main() {
   }
   if (uLit == 1) {
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    // Seen from behind (double-sided drawing): light the side that faces the eye. Winding is
+    // not trusted, generated and authored meshes differ in it.
+    if (dot(n, uEye - vWorld) < 0.0) n = -n;
     // Three-colour ambient: sky above, equator at the horizon, ground below.
     vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
     vec3 diffuse = vec3(0.0);
