@@ -121,6 +121,7 @@ MIMBELU_REFLECT(ControlVariables) {
   r.Method("ActualizaContadorEstrellas", &C::ActualizaContadorEstrellas);
   r.Method("RecompensaConEstrellas", &C::RecompensaConEstrellas);
   r.Method("GetVelocidadNoStatic", &C::GetVelocidadNoStatic);
+  C::ReflejaCuidadosYEstrellas(r);
 }
 
 // ---- creation and teardown ------------------------------------------------------------------

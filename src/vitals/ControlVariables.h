@@ -31,6 +31,9 @@ namespace mimbelu {
 
 class Animator;
 class AudioClip;
+struct EscenarioBaseItem;
+struct InterfazBaseItem;
+template <class C> class ClassBuilder;
 class Bebe;
 class Material;
 class ParticleSystem;
@@ -145,6 +148,42 @@ class ControlVariables : public Component {
   void RecompensaConEstrellas(int estrellas);
   Routine SumaConDesfase(float desfase, int cuantas);
 
+  // ---- levels and stars (ControlVariablesEstrellas.cpp) ----
+  // Adds p / 1.4^Level percent (32-bit float); above 100 % one level is gained per call.
+  bool incrementaNivel(int puntosNivelAIncrementar);
+  void sumaEstrella();
+  static void sumaEstrellasStatic(int cantidad);  // nothing without an instance
+  void SetEstrellas(int cantidad);
+  // Spends the stars if the balance covers them; otherwise only refreshes the counter.
+  bool restaEstrellitas(int estrellitasvalue);
+  static bool restaEstrellas(int estrellitasvalue);  // false without an instance
+  void RafagaDeEstrellitas(int cantidad);
+  // A rewarded advert was watched to the end: pays anunciosVistos + 20 and offers one more.
+  static void AnuncioVisto();
+  void AnuncioVistoNoStatic();
+  static int DamePrecioEscenario(const EscenarioBaseItem& escenarioval);  // 20000 without an instance
+  int DamePrecioEscenarioNoStatic(const EscenarioBaseItem& escenarioval) const;
+
+  // ---- care effects (ControlVariablesCuidados.cpp) ----
+  bool alimentar(float cantidad);             // always false
+  bool incrementarFelicidad(float cantidad);  // always true
+  void SalvarFelicidad();
+  bool incrementarSalud(float cantidad);      // always true
+  // Every frame the carried item is over the baby: pointer speed, then the item's rubbing mode.
+  void esteItemEstaSobreTi(const InterfazBaseItem& CurrentItem);
+  void limpinadocon(const InterfazBaseItem& CurrentItem);
+  void duchandocon(const InterfazBaseItem& CurrentItem);
+  void cosquillascon(const InterfazBaseItem& CurrentItem);
+  void tocandocon(const InterfazBaseItem& CurrentItem);
+  void tocandoconPeluche(const InterfazBaseItem& CurrentItem);
+  void SobreBebe(bool estaSobreBebe);
+  void limpiavariables();
+  // A diaper was put on: a soiled one counts as changed and pays 5 stars.
+  void PanialLimpito();
+  void PonEnStandBy();
+  // Care effects and levels register their by-name methods here (called from the reflect block).
+  static void ReflejaCuidadosYEstrellas(ClassBuilder<ControlVariables>& r);
+
   // The record sent with "Arranque", "sesuperoelnivel" and "Cierre".
   AnalyticsParams BabySummary() const;
 
@@ -165,6 +204,15 @@ private:
   void MuestraNivel();
   // Hours since a stored date; a wall clock set back since then counts as no time.
   static float HorasDesde(std::string_view key);
+
+  // The rubbed item's use counts (saturation); writes its use record without a flush.
+  bool DameVistoBuenoItemSatura(const InterfazBaseItem& CurrentItem);
+  bool AcumulaRoce();  // true once the accumulator is past the threshold
+  void QuitaSuciedad();
+  void SalvaSuciedad();
+  void Acaricia(const InterfazBaseItem& CurrentItem, const char* parametro);
+  void SetEnAmbos(const char* parametro, float valor);
+  void SetEnAmbos(const char* parametro, bool valor);
 };
 
 }  // namespace mimbelu

@@ -1,0 +1,96 @@
+// Levels and stars of ControlVariables: level points, earning, spending, the advert reward and
+// the room price. Every change is saved and flushed at once.
+#include <cmath>
+#include <string>
+
+#include "catalogue/EscenarioBaseItem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Value.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "ui/InterfaceManager.h"
+#include "vitals/ControlVariables.h"
+
+namespace mimbelu {
+
+bool ControlVariables::incrementaNivel(int puntosNivelAIncrementar) {
+  Log::Message("incrementaNivel " + std::to_string(puntosNivelAIncrementar));
+  // 32-bit float throughout, as the saved percentages were always computed: 140 points at
+  // level 1 leave exactly 100 %, which is not yet a level.
+  const float coste = std::pow(1.4f, static_cast<float>(static_cast<int32_t>(Level)));
+  PorcentajeLevel = PorcentajeLevel + static_cast<float>(puntosNivelAIncrementar) / coste;
+  if (PorcentajeLevel > 100.0f) {
+    PorcentajeLevel -= 100.0f;
+    Level += 1;
+    sesuperoelnivel = true;
+  }
+  Log::Message("PorcentajeLevel :" + FloatToText(PorcentajeLevel));
+  InterfaceManager::SetLevel(Level);
+  InterfaceManager::SetPorcentaje(PorcentajeLevel);
+  PlayerPrefs::SetInt("Level", Level);
+  PlayerPrefs::SetFloat("PorcentajeLevel", PorcentajeLevel);
+  PlayerPrefs::Save();
+  return true;
+}
+
+void ControlVariables::sumaEstrella() { sumaEstrellas(1); }
+
+void ControlVariables::sumaEstrellasStatic(int cantidad) {
+  if (instance) instance->sumaEstrellas(cantidad);
+}
+
+void ControlVariables::SetEstrellas(int cantidad) {
+  if (PlayerPrefs::HasKey("estrellitas")) {
+    Estrellitas = PlayerPrefs::GetInt("estrellitas");
+    ActualizaContadorEstrellas();
+  }
+  Estrellitas = cantidad;
+  ActualizaContadorEstrellas();
+  PlayerPrefs::SetInt("estrellitas", Estrellitas);
+  PlayerPrefs::Save();
+}
+
+bool ControlVariables::restaEstrellitas(int estrellitasvalue) {
+  if (Estrellitas < estrellitasvalue) {
+    ActualizaContadorEstrellas();  // the counter shows the true balance
+    return false;
+  }
+  Estrellitas -= estrellitasvalue;
+  PlayerPrefs::SetInt("estrellitas", Estrellitas);
+  PlayerPrefs::Save();
+  EstrellitasGastadas += estrellitasvalue;
+  PlayerPrefs::SetInt("estrellitasgastadas", EstrellitasGastadas);
+  PlayerPrefs::Save();
+  ActualizaContadorEstrellas();
+  return true;
+}
+
+bool ControlVariables::restaEstrellas(int estrellitasvalue) {
+  return instance ? instance->restaEstrellitas(estrellitasvalue) : false;
+}
+
+void ControlVariables::RafagaDeEstrellitas(int cantidad) { RecompensaConEstrellas(cantidad); }
+
+void ControlVariables::AnuncioVisto() {
+  if (instance) instance->AnuncioVistoNoStatic();
+}
+
+void ControlVariables::AnuncioVistoNoStatic() {
+  sumaEstrellas(anunciosVistos + 20);
+  anunciosVistos += 1;
+  PlayerPrefs::SetInt("anunciosVistos", anunciosVistos);
+  PlayerPrefs::Save();
+  // Until the next start or language change the offer is shown in English.
+  const std::string siguiente = std::to_string(anunciosVistos + 20);
+  InterfaceManager::ponStringEnBanner("Watch a trailer and \n get +" + siguiente + " stars  !!!!!!");
+  InterfaceManager::ponStringEnTienda("Watch a trailer and get " + siguiente + "  stars!!");
+}
+
+int ControlVariables::DamePrecioEscenario(const EscenarioBaseItem& escenarioval) {
+  return instance ? instance->DamePrecioEscenarioNoStatic(escenarioval) : 20000;
+}
+
+int ControlVariables::DamePrecioEscenarioNoStatic(const EscenarioBaseItem& escenarioval) const {
+  return ImpuestoPorNivelEscenarios * (escenarioval.MinimumLevel - Level + 1);
+}
+
+}  // namespace mimbelu

@@ -1,0 +1,135 @@
+#include "vitals/VitalsFixture.h"
+
+#include "catalogue/EscenarioBaseItem.h"
+
+namespace mimbelu {
+namespace {
+
+class EstrellasTest : public VitalsTest {
+protected:
+  void SetUp() override {
+    VitalsTest::SetUp();
+    Build();
+    StartGame();
+    token = ControlVariables::OnCambioEnEstrellitas.Subscribe([this](int n) { eventos.push_back(n); });
+  }
+  void Frames(double seconds) { scene->Run(seconds, 0.02f); }
+  EventToken token = 0;
+  std::vector<int> eventos;
+};
+
+TEST_F(EstrellasTest, LevelPointsInThirtyTwoBitFloat) {
+  struct Case {
+    const char* what;
+    std::vector<int> awards;
+    int level;
+    float percent;
+    float tolerance;
+  };
+  const Case cases[] = {
+      {"140 points fill level 1 to exactly 100 %, not above", {140}, 1, 100.0f, 0.0f},
+      {"the next point raises level 2 with 1 / 1.4", {140, 1}, 2, 0.7142857f, 1e-4f},
+      {"500 points raise one level only, the rest stays in the bar", {500}, 2, 257.142857f, 1e-3f},
+      {"one more point raises level 3", {500, 1}, 3, 157.653f, 1e-2f},
+      {"196 points are a whole level 2", {141, 196}, 3, 0.7142857f, 1e-3f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    vitals->Level = 1;
+    vitals->PorcentajeLevel = 0.0f;
+    vitals->sesuperoelnivel = false;
+    for (int p : k.awards) EXPECT_TRUE(vitals->incrementaNivel(p));
+    EXPECT_EQ(vitals->Level, k.level);
+    if (k.tolerance == 0) EXPECT_EQ(vitals->PorcentajeLevel.Get(), k.percent);
+    else EXPECT_NEAR(vitals->PorcentajeLevel, k.percent, k.tolerance);
+    EXPECT_EQ(vitals->sesuperoelnivel, k.level > 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Level"), k.level);
+    EXPECT_EQ(PlayerPrefs::GetFloat("PorcentajeLevel"), vitals->PorcentajeLevel.Get());
+  }
+}
+
+TEST_F(EstrellasTest, LevelUpIsCelebratedOnceTheBabyIsIdle) {
+  bebe->Estado = Bebe::state::ejecutando;
+  vitals->incrementaNivel(141);
+  const int antes = vitals->Estrellitas;
+  Tick(30);
+  EXPECT_TRUE(vitals->sesuperoelnivel);
+  EXPECT_EQ(vitals->Estrellitas, antes);
+  bebe->Estado = Bebe::state::standby;
+  Tick();
+  EXPECT_FALSE(vitals->sesuperoelnivel);
+  Frames(0.6);
+  EXPECT_EQ(vitals->Estrellitas, antes + 10);  // level 2 pays 2 x 10 - 10
+}
+
+TEST_F(EstrellasTest, SpendingAtAndAboveTheBalance) {
+  vitals->SetEstrellas(50);
+  eventos.clear();
+  EXPECT_FALSE(vitals->restaEstrellitas(51));
+  EXPECT_EQ(vitals->Estrellitas, 50);
+  EXPECT_EQ(eventos, std::vector<int>{50});
+  EXPECT_EQ(vitals->EstrellitasGastadas, 0);
+  EXPECT_TRUE(ControlVariables::restaEstrellas(50));
+  EXPECT_EQ(vitals->Estrellitas, 0);
+  EXPECT_EQ(vitals->EstrellitasGastadas, 50);
+  EXPECT_EQ(PlayerPrefs::GetInt("estrellitas"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("estrellitasgastadas"), 50);
+  EXPECT_TRUE(vitals->restaEstrellitas(0));  // the free timed unlock takes nothing
+}
+
+TEST_F(EstrellasTest, TwoRewardsInOneFrameBothArriveHalfASecondLater) {
+  const int saldo = vitals->Estrellitas, ganadas = vitals->EstrellitasGanadas;
+  vitals->RecompensaConEstrellas(5);
+  vitals->RecompensaConEstrellas(5);
+  EXPECT_EQ(vitals->Estrellitas, saldo);
+  Frames(0.4);
+  EXPECT_EQ(vitals->Estrellitas, saldo);
+  Frames(0.2);
+  EXPECT_EQ(vitals->Estrellitas, saldo + 10);
+  EXPECT_EQ(vitals->EstrellitasGanadas, ganadas + 10);
+  EXPECT_EQ(PlayerPrefs::GetInt("estrellitas"), saldo + 10);
+}
+
+TEST_F(EstrellasTest, EarningReloadsTheStoredBalanceFirst) {
+  PlayerPrefs::SetInt("estrellitas", 300);
+  vitals->sumaEstrella();
+  EXPECT_EQ(vitals->Estrellitas, 301);
+  vitals->sumaEstrellas(-1);  // no sign check: a negative amount lowers both
+  EXPECT_EQ(vitals->Estrellitas, 300);
+  ControlVariables::sumaEstrellasStatic(9);
+  EXPECT_EQ(PlayerPrefs::GetInt("estrellitas"), 309);
+}
+
+TEST_F(EstrellasTest, AdvertsPayTwentyThenOneMoreEachTime) {
+  const int saldo = vitals->Estrellitas;
+  const int pagos[] = {20, 21, 22};
+  int total = 0;
+  for (int pago : pagos) {
+    ControlVariables::AnuncioVisto();
+    total += pago;
+    EXPECT_EQ(vitals->Estrellitas, saldo + total);
+  }
+  EXPECT_EQ(vitals->anunciosVistos, 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("anunciosVistos"), 3);
+  auto* ui = InterfaceManager::instance;
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(ui->BannerString, "Watch a trailer and \n get +23 stars  !!!!!!");
+  EXPECT_TRUE(ui->BannerTiendaString.ends_with("23  stars!!")) << ui->BannerTiendaString;
+}
+
+TEST_F(EstrellasTest, RoomPriceAndTaxes) {
+  EscenarioBaseItem banio;
+  banio.MinimumLevel = 5;
+  vitals->Level = 3;
+  EXPECT_EQ(ControlVariables::DamePrecioEscenario(banio), 600);
+  vitals->Level = 5;
+  EXPECT_EQ(ControlVariables::DamePrecioEscenario(banio), 200);
+  EXPECT_EQ(ControlVariables::GetLevelTax(), 200);
+  EXPECT_EQ(ControlVariables::GetTiendaTax(), 100);
+  scene.reset();
+  EXPECT_EQ(ControlVariables::DamePrecioEscenario(banio), 20000);
+  EXPECT_FALSE(ControlVariables::restaEstrellas(1));
+}
+
+}  // namespace
+}  // namespace mimbelu
