@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/ScenarioCommand.h"
 #include "app/ScenarioRunner.h"
+#include "app/WindowMain.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -28,7 +29,10 @@ void PrintHelp(std::ostream& out) {
          "  --headless          no window, no sound device\n"
          "  --script FILE       with --headless: run a scenario script (FILE may be -)\n"
          "  --tz ZONE           the local time zone, e.g. Europe/Madrid (default: the system's)\n"
-         "  --seed N            seed of the random generator (default 1)\n\n"
+         "  --seed N            seed of the random generator (default 1)\n"
+         "  --screenshot FILE   render the main scene in a hidden window, save the frame\n"
+         "                      (.png or .jpg) and exit\n"
+         "  --frames N          with --screenshot: frames to render first (default 60)\n\n"
          "Scenario commands (one a line, # starts a comment line; a query prints\n"
          "\"<the line> = <value>\"):\n"
       << mimbelu::ScenarioCommands::HelpText();
@@ -46,7 +50,8 @@ int main(int argc, char** argv) {
   GameOptions options;
   options.dataDir = Game::DefaultDataDir();
   bool headless = false;
-  std::optional<std::string> script, tz;
+  std::optional<std::string> script, tz, screenshot;
+  int frames = 60;
   uint64_t seed = 1;
 
   for (int i = 1; i < argc; ++i) {
@@ -64,13 +69,21 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--headless") {
       headless = true;
-    } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--tz" || arg == "--seed") {
+    } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--tz" || arg == "--seed" ||
+               arg == "--screenshot" || arg == "--frames") {
       const auto v = value(arg.c_str());
       if (!v) return Usage(arg + " needs a value");
       if (arg == "--data-dir") options.dataDir = *v;
       else if (arg == "--assets") options.assetsDir = *v;
       else if (arg == "--script") script = *v;
       else if (arg == "--tz") tz = *v;
+      else if (arg == "--screenshot") screenshot = *v;
+      else if (arg == "--frames") {
+        char* end = nullptr;
+        const long n = std::strtol(v->c_str(), &end, 10);
+        if (v->empty() || *end || n < 1 || n > 100000) return Usage("--frames needs a whole number from 1 to 100000");
+        frames = static_cast<int>(n);
+      }
       else {
         char* end = nullptr;
         seed = std::strtoull(v->c_str(), &end, 10);
@@ -85,9 +98,19 @@ int main(int argc, char** argv) {
   Random::InitState(seed);
 
   if (!headless) {
-    std::cerr << "mimbelu: the window is not built yet; run with --headless --script FILE\n";
-    return 1;
+    Game game(options);
+    if (!game.Open()) {
+      std::cerr << "mimbelu: cannot use the data directory " << options.dataDir << '\n';
+      return 1;
+    }
+    WindowedOptions w;
+    if (screenshot) w.screenshot = *screenshot;
+    w.frames = frames;
+    const int code = RunWindowed(game, w);
+    game.Close();
+    return code;
   }
+  if (screenshot) return Usage("--screenshot draws in a window; it cannot be combined with --headless");
   if (!script) return Usage("--headless needs --script FILE");
   Application::SetHeadless(true);
   // Standard output carries only the answers; the log goes to the data directory's file.

@@ -5,7 +5,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 
 namespace mimbelu {
 
@@ -25,6 +27,7 @@ MIMBELU_REFLECT(ParticleSystem) {
   r.Field("maxParticles", &ParticleSystem::maxParticles);
   r.Field("worldSpace", &ParticleSystem::worldSpace);
   r.Field("sendCollisionMessages", &ParticleSystem::sendCollisionMessages);
+  r.Field("collisionLayers", &ParticleSystem::collisionLayers);
   r.Field("material", &ParticleSystem::material);
   r.Method("Play", &ParticleSystem::Play);
   r.Method("Stop", &ParticleSystem::Stop);
@@ -78,12 +81,34 @@ void ParticleSystem::Simulate(float dt) {
   } else {
     emitDebt_ = 0;
   }
+  const glm::mat4 toWorld = worldSpace ? glm::mat4(1.0f) : transform().localToWorldMatrix();
   for (auto& p : particles_) {
     p.age += dt;
     p.velocity.y -= gravity * dt;
+    const glm::vec3 before = p.position;
     p.position += p.velocity * dt;
+    if (sendCollisionMessages && p.position != before &&
+        Collide(glm::vec3(toWorld * glm::vec4(before, 1.0f)), glm::vec3(toWorld * glm::vec4(p.position, 1.0f))))
+      p.age = p.lifetime;  // dies where it hit
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+}
+
+bool ParticleSystem::Collide(const glm::vec3& from, const glm::vec3& to) {
+  const glm::vec3 d = to - from;
+  const float len = glm::length(d);
+  RaycastHit hit;
+  if (len <= 0 || !Physics::Raycast(from, d / len, hit, len, collisionLayers, QueryTriggerInteraction::Ignore)) return false;
+  GameObject* other = hit.gameObject();
+  if (!other || other == &gameObject()) return false;
+  // Both sides hear of it, like a collision; copies, since a receiver may destroy things.
+  const Ref<GameObject> self(&gameObject()), them(other);
+  for (Component* c : gameObject().GetComponents<Component>())
+    if (self && them) Scene::Guard("OnParticleCollision", c, [&] { c->OnParticleCollision(*them); });
+  if (them && self)
+    for (Component* c : them->GetComponents<Component>())
+      if (self && them) Scene::Guard("OnParticleCollision", c, [&] { c->OnParticleCollision(*self); });
+  return true;
 }
 
 void ParticleSystem::LateUpdate() { Simulate(Time::deltaTime()); }

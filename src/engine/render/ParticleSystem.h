@@ -37,7 +37,10 @@ class ParticleSystem : public Component {
   float spread = 0.5f;         // 0 = straight up the local Y axis, 1 = any direction
   int maxParticles = 200;
   bool worldSpace = true;
-  bool sendCollisionMessages = false;  // calls OnParticleCollision when a particle hits a collider
+  // A particle that moves into a collider on `collisionLayers` dies there, and both the
+  // system's object and the collider's object get OnParticleCollision (each told of the other).
+  bool sendCollisionMessages = false;
+  uint32_t collisionLayers = 0xFFFFFFFFu;
   std::shared_ptr<Material> material;
 
   void Play();
@@ -61,6 +64,7 @@ class ParticleSystem : public Component {
 
 private:
   void Spawn();
+  bool Collide(const glm::vec3& from, const glm::vec3& to);
   std::vector<Particle> particles_;
   bool playing_ = false;
   float emitDebt_ = 0;

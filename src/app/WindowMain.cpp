@@ -1,0 +1,42 @@
+#include "app/WindowMain.h"
+
+#include <iostream>
+
+#include "app/Game.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/platform/Window.h"
+
+namespace mimbelu {
+
+int RunWindowed(Game& game, const WindowedOptions& o) {
+  const bool shot = !o.screenshot.empty();
+  Window window;
+  WindowOptions w;
+  w.width = o.width;
+  w.height = o.height;
+  w.hidden = shot;
+  w.vsync = !shot;
+  if (!window.Open(w)) {
+    std::cerr << "mimbelu: cannot open a window (no display?); try --headless\n";
+    return 1;
+  }
+  if (!game.Start()) {
+    std::cerr << "mimbelu: the main scene did not load (see the log)\n";
+    return 1;
+  }
+  MainLoopOptions loop;
+  if (shot) {
+    loop.frames = std::max(1, o.frames);
+    loop.screenshot = o.screenshot;
+    loop.fixedDelta = 1.0f / 30.0f;  // the same picture on a fast or a slow machine
+    loop.audio = false;
+  }
+  const int code = RunMainLoop(window, *game.scene(), loop);
+  if (shot && code != 0) std::cerr << "mimbelu: the screenshot could not be saved to " << o.screenshot << '\n';
+  game.Stop();
+  return code;
+}
+
+}  // namespace mimbelu

@@ -1,0 +1,24 @@
+#pragma once
+// The windowed program: the game in an SDL window with sound, or a screenshot of the real
+// scene after N frames (for tests and the README picture).
+//
+//   return RunWindowed(game, {});                                  // play until quit
+//   return RunWindowed(game, {.screenshot = "shot.png", .frames = 60});
+#include <filesystem>
+
+namespace mimbelu {
+
+class Game;
+
+struct WindowedOptions {
+  std::filesystem::path screenshot;  // set: render `frames` frames hidden, save, exit
+  int frames = 60;
+  int width = 1366;
+  int height = 768;
+};
+
+// 0 on a normal end; 1 when the window cannot open, the game does not start or the screenshot
+// cannot be saved (the reason is logged).
+int RunWindowed(Game& game, const WindowedOptions& options);
+
+}  // namespace mimbelu
