@@ -44,10 +44,16 @@ void Canvas::ApplyScreen(int width, int height) {
   rt->localRotation = glm::quat(1, 0, 0, 0);
 }
 
+void EnsureUiSystems(Scene& scene) {
+  scene.System<CanvasSystem>();
+  scene.System<EventSystem>();
+  scene.System<Overlay2D>();
+}
+
 void Canvas::Awake() {
   EnsureRectTransform(gameObject());
+  EnsureUiSystems(scene());
   scene().System<CanvasSystem>().Register(this);
-  scene().System<EventSystem>();
   ApplyScreen(Screen::width(), Screen::height());
 }
 
@@ -168,8 +174,9 @@ const std::vector<DrawList2D*>& CanvasSystem::Build() {
 }
 
 void CanvasSystem::Draw() {
-  auto& overlay = scene().System<Overlay2D>();
-  for (DrawList2D* list : Build()) overlay.lists.push_back(list);
+  Overlay2D* overlay = scene().FindSystem<Overlay2D>();
+  for (DrawList2D* list : Build())
+    if (overlay) overlay->lists.push_back(list);
 }
 
 }  // namespace mimbelu

@@ -60,6 +60,10 @@ struct CanvasItem {
   Rect screenBounds;  // axis-aligned, screen pixels
 };
 
+// Creates the canvas, event and overlay systems of a scene. Components call it when created:
+// a system made while the scene runs a phase would upset that phase's loop.
+void EnsureUiSystems(Scene& scene);
+
 class CanvasSystem : public SceneSystem {
 public:
   int order() const override { return 30; }  // before the event system and the renderer

@@ -18,12 +18,17 @@ void ExecuteEvents::Call(Component& c, const std::function<void()>& fn) { Scene:
 
 EventSystem* EventSystem::current() {
   Scene* s = Scene::Active();
-  return s ? &s->System<EventSystem>() : nullptr;
+  if (!s) return nullptr;
+  if (EventSystem* es = s->FindSystem<EventSystem>()) return es;
+  EnsureUiSystems(*s);
+  return s->FindSystem<EventSystem>();
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screen) {
   std::vector<RaycastResult> out;
-  auto& canvases = scene().System<CanvasSystem>();
+  CanvasSystem* system = scene().FindSystem<CanvasSystem>();
+  if (!system) return out;
+  CanvasSystem& canvases = *system;
   std::vector<Canvas*> list = canvases.Canvases();
   std::vector<CanvasItem> items;
   for (auto it = list.rbegin(); it != list.rend(); ++it) {

@@ -28,7 +28,7 @@ RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransfor
 
 void Graphic::Awake() {
   EnsureRectTransform(gameObject());
-  scene().System<CanvasSystem>();
+  EnsureUiSystems(scene());
 }
 
 void RectMask2D::Awake() { EnsureRectTransform(gameObject()); }

@@ -242,7 +242,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (e.button != PointerButton::Left || !isActiveAndEnabled() || !content) return;
   UpdateBounds();
-  pointerStart_ = View()->ScreenToLocal(e.position);
+  // From the press, not from where the drag threshold was passed: the content stays under the finger.
+  pointerStart_ = View()->ScreenToLocal(e.pressPosition);
   contentStart_ = content->anchoredPosition;
   dragging_ = true;
 }

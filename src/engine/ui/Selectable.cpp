@@ -17,7 +17,7 @@ MIMBELU_REFLECT(Selectable) {
 
 void Selectable::Awake() {
   EnsureRectTransform(gameObject());
-  scene().System<EventSystem>();
+  EnsureUiSystems(scene());
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
   UpdateTint();
 }

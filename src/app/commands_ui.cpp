@@ -1,0 +1,243 @@
+// Scenario commands for the interface: read widgets, and tap, press, drag and type through the
+// real input and event system, one frame at a time. Points are screen pixels, origin at the
+// bottom-left; an object path names the widget's centre.
+#include <cstdlib>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "app/ScenarioCommand.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace mimbelu {
+namespace {
+
+// The finger the commands hold down between `press` and `release`.
+std::optional<glm::vec2> g_held;
+glm::vec2 g_last{0.0f};
+
+// An object by its path from a root ("Canvas/Panel/Boton") or by the end of its path ("Boton"),
+// active or not.
+GameObject* FindByPath(Scene& scene, const std::string& path) {
+  GameObject* suffixMatch = nullptr;
+  for (GameObject* go : scene.AllObjects()) {
+    const std::string full = go->transform().Path();
+    if (full == path || full == "/" + path) return go;
+    if (!suffixMatch && full.size() > path.size() && full.compare(full.size() - path.size(), path.size(), path) == 0 &&
+        full[full.size() - path.size() - 1] == '/')
+      suffixMatch = go;
+  }
+  return suffixMatch;
+}
+
+bool IsNumber(const std::string& s) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  std::strtod(s.c_str(), &end);
+  return *end == '\0';
+}
+
+// Reads a point at args[i]: "x y" or an object path; advances i.
+bool ReadPoint(ScenarioContext& ctx, Scene& scene, const std::vector<std::string>& args, size_t& i, glm::vec2& out) {
+  if (i >= args.size()) return false;
+  if (IsNumber(args[i]) && i + 1 < args.size() && IsNumber(args[i + 1])) {
+    out = {std::strtof(args[i].c_str(), nullptr), std::strtof(args[i + 1].c_str(), nullptr)};
+    i += 2;
+    return true;
+  }
+  GameObject* go = FindByPath(scene, args[i]);
+  if (!go) {
+    ctx.Fail("no object " + args[i]);
+    return false;
+  }
+  auto* rt = dynamic_cast<RectTransform*>(&go->transform());
+  if (!rt) {
+    ctx.Fail(args[i] + " is not an interface object");
+    return false;
+  }
+  if (!go->activeInHierarchy()) {
+    ctx.Fail(args[i] + " is not active");
+    return false;
+  }
+  out = rt->ScreenRect().center();
+  ++i;
+  return true;
+}
+
+std::string RectText(const Rect& r) { return fmt::format("({}, {}, {}, {})", FloatToText(r.x), FloatToText(r.y), FloatToText(r.width), FloatToText(r.height)); }
+
+std::string UnderPointer(Scene& scene, glm::vec2 p) {
+  std::string s;
+  for (const auto& hit : scene.System<EventSystem>().RaycastAll(p))
+    if (hit.gameObject) s += (s.empty() ? "" : ", ") + hit.gameObject->transform().Path();
+  return s.empty() ? "nothing" : s;
+}
+
+void SetFinger(glm::vec2 p, TouchPhase phase, glm::vec2 delta = {0, 0}) {
+  Touch t;
+  t.fingerId = 0;
+  t.position = p;
+  t.deltaPosition = delta;
+  t.phase = phase;
+  Input::SetTouches({t});
+  g_last = p;
+}
+
+}  // namespace
+
+MIMBELU_SCENARIO_COMMAND(ui, "ui", "ui <path>",
+                         "an interface object: its text, value, active and interactable state and screen "
+                         "rectangle (x, y, width, height in pixels from the bottom-left)") {
+  Scene* scene = ctx.RequireScene();
+  if (!scene) return;
+  if (args.size() != 1) return ctx.Fail("usage: ui <path>");
+  GameObject* go = FindByPath(*scene, args[0]);
+  if (!go) return ctx.Fail("no object " + args[0]);
+  std::string out;
+  std::string text;
+  bool hasText = false;
+  if (auto* f = go->GetComponent<InputField>()) {
+    text = f->text();
+    hasText = true;
+  } else if (auto* t = go->GetComponent<Text>()) {
+    text = t->text;
+    hasText = true;
+  } else if (auto* child = go->GetComponentInChildren<Text>(true)) {
+    text = child->text;
+    hasText = true;
+  }
+  if (hasText) out += "text=\"" + text + "\" ";
+  if (auto* s = go->GetComponent<Slider>()) out += "value=" + FloatToText(s->value()) + " ";
+  else if (auto* b = go->GetComponent<Scrollbar>()) out += "value=" + FloatToText(b->value()) + " ";
+  out += std::string("active=") + (go->activeInHierarchy() ? "true" : "false");
+  if (auto* sel = go->GetComponent<Selectable>())
+    out += std::string(" interactable=") + (sel->interactable ? "true" : "false");
+  if (auto* rt = dynamic_cast<RectTransform*>(&go->transform())) out += " rect=" + RectText(rt->ScreenRect());
+  ctx.Result(out);
+}
+
+MIMBELU_SCENARIO_COMMAND(tap, "tap", "tap <path|x y>",
+                         "touches and lifts one finger at a widget's centre or a point (two frames); "
+                         "answers what was under the finger, topmost first") {
+  Scene* scene = ctx.RequireScene();
+  if (!scene) return;
+  size_t i = 0;
+  glm::vec2 p;
+  if (!ReadPoint(ctx, *scene, args, i, p) || i != args.size()) return ctx.Fail("usage: tap <path|x y>");
+  const std::string under = UnderPointer(*scene, p);
+  SetFinger(p, TouchPhase::Began);
+  ctx.RunFrames(1);
+  SetFinger(p, TouchPhase::Ended);
+  ctx.RunFrames(1);
+  g_held.reset();
+  ctx.Result(under);
+}
+
+MIMBELU_SCENARIO_COMMAND(press, "press", "press <path|x y>",
+                         "puts one finger down at a widget's centre or a point and keeps it down (see "
+                         "drag and release); answers what is under it") {
+  Scene* scene = ctx.RequireScene();
+  if (!scene) return;
+  size_t i = 0;
+  glm::vec2 p;
+  if (!ReadPoint(ctx, *scene, args, i, p) || i != args.size()) return ctx.Fail("usage: press <path|x y>");
+  const std::string under = UnderPointer(*scene, p);
+  SetFinger(p, TouchPhase::Began);
+  ctx.RunFrames(1);
+  g_held = p;
+  ctx.Result(under);
+}
+
+MIMBELU_SCENARIO_COMMAND(release, "release", "release",
+                         "lifts the finger that press put down (one frame)") {
+  if (!ctx.RequireScene()) return;
+  if (!g_held) return ctx.Fail("no finger is down (use press)");
+  SetFinger(*g_held, TouchPhase::Ended);
+  ctx.RunFrames(1);
+  g_held.reset();
+  ctx.Result("released");
+}
+
+MIMBELU_SCENARIO_COMMAND(drag, "drag", "drag <from path|x y> <to path|x y> [steps]",
+                         "drags one finger in a straight line over `steps` frames (default 10) and lifts "
+                         "it; a finger held by press is moved from where it is; answers what is under the "
+                         "end point") {
+  Scene* scene = ctx.RequireScene();
+  if (!scene) return;
+  size_t i = 0;
+  glm::vec2 from, to;
+  if (!ReadPoint(ctx, *scene, args, i, from) || !ReadPoint(ctx, *scene, args, i, to))
+    return ctx.Fail("usage: drag <from path|x y> <to path|x y> [steps]");
+  int steps = 10;
+  if (i < args.size()) {
+    steps = std::atoi(args[i].c_str());
+    ++i;
+    if (steps < 1 || steps > 10000) return ctx.Fail("steps is a whole number from 1 to 10000");
+  }
+  if (i != args.size()) return ctx.Fail("usage: drag <from path|x y> <to path|x y> [steps]");
+  glm::vec2 at = from;
+  if (g_held) {
+    at = *g_held;
+    if (at != from) {
+      SetFinger(from, TouchPhase::Moved, from - at);
+      ctx.RunFrames(1);
+      at = from;
+    }
+  } else {
+    SetFinger(from, TouchPhase::Began);
+    ctx.RunFrames(1);
+  }
+  for (int s = 1; s <= steps; ++s) {
+    const glm::vec2 p = from + (to - from) * (static_cast<float>(s) / steps);
+    SetFinger(p, TouchPhase::Moved, p - at);
+    at = p;
+    ctx.RunFrames(1);
+  }
+  const std::string under = UnderPointer(*scene, to);
+  SetFinger(to, TouchPhase::Ended);
+  ctx.RunFrames(1);
+  g_held.reset();
+  ctx.Result(under);
+}
+
+MIMBELU_SCENARIO_COMMAND(type, "type", "type <text>",
+                         "types UTF-8 text (one frame) into the input field that has the keyboard; "
+                         "answers that field's text") {
+  Scene* scene = ctx.RequireScene();
+  if (!scene) return;
+  if (args.empty()) return ctx.Fail("usage: type <text>");
+  std::string text;
+  for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
+  Input::AddText(text);
+  ctx.RunFrames(1);
+  GameObject* sel = scene->System<EventSystem>().currentSelectedGameObject();
+  auto* field = sel ? sel->GetComponent<InputField>() : nullptr;
+  if (!field || !field->isFocused()) {
+    for (InputField* f : scene->FindObjectsOfType<InputField>())
+      if (f->isFocused()) field = f;
+  }
+  if (!field || !field->isFocused()) return ctx.Fail("no input field has the keyboard (tap one first)");
+  ctx.Result("\"" + field->text() + "\"");
+}
+
+MIMBELU_SCENARIO_COMMAND(over, "over", "over [x y]",
+                         "every interface object under the last point the commands touched (or x y), "
+                         "topmost first") {
+  Scene* scene = ctx.RequireScene();
+  if (!scene) return;
+  glm::vec2 p = g_last;
+  if (args.size() == 2 && IsNumber(args[0]) && IsNumber(args[1]))
+    p = {std::strtof(args[0].c_str(), nullptr), std::strtof(args[1].c_str(), nullptr)};
+  else if (!args.empty())
+    return ctx.Fail("usage: over [x y]");
+  ctx.Result(UnderPointer(*scene, p));
+}
+
+}  // namespace mimbelu

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/core/Reflect.h"
+#include "engine/resources/Prefab.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+
+namespace mimbelu::testing {
+
+class WidgetProbe : public Component {
+  MIMBELU_COMPONENT(WidgetProbe, Component)
+  std::vector<std::string> calls;
+  void Abre() { calls.push_back("Abre"); }
+  void Volumen(float v) { calls.push_back("Volumen " + FloatToText(v)); }
+  void Elige(std::string id) { calls.push_back("Elige " + id); }
+};
+MIMBELU_REFLECT(WidgetProbe) {
+  r.Method("Abre", &WidgetProbe::Abre);
+  r.Method("Volumen", &WidgetProbe::Volumen);
+  r.Method("Elige", &WidgetProbe::Elige);
+}
+
+namespace {
+
+using WidgetsTest = UiFixture;
+
+TEST_F(WidgetsTest, SliderClampsToItsRangeAndReportsChangesOnce) {
+  RectTransform* rt = Rect("Slider", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 20});
+  RectTransform* area = Rect("Fill Area", &rt->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  RectTransform* fill = Rect("Fill", &area->gameObject(), {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  fill->gameObject().AddComponent<Image>();
+  rt->gameObject().AddComponent<Image>();  // the background takes the pointer
+  auto* s = rt->gameObject().AddComponent<Slider>();
+  s->fillRect = fill;
+  s->SetMaxValue(100);
+  std::vector<float> heard;
+  s->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+  struct Case {
+    float set, expected;
+  };
+  for (const Case c : {Case{50, 50}, Case{150, 100}, Case{-5, 0}, Case{0, 0}, Case{25, 25}}) {
+    s->SetValue(c.set);
+    EXPECT_EQ(s->value(), c.expected) << "set " << c.set;
+  }
+  EXPECT_EQ(heard, (std::vector<float>{50, 100, 0, 25})) << "setting the same value again is silent";
+  EXPECT_FLOAT_EQ(fill->anchorMax.x, 0.25f) << "the fill spans the value's fraction";
+  EXPECT_NEAR(fill->ScreenRect().width, 50.0f, 0.01f);
+  EXPECT_EQ(s->fillImage(), fill->gameObject().GetComponent<Image>());
+  s->SetMaxValue(10);
+  EXPECT_EQ(s->value(), 10) << "a smaller range clamps the value";
+  s->wholeNumbers = true;
+  s->SetValue(3.6f);
+  EXPECT_EQ(s->value(), 4);
+  // Pressing on the slider sets the value from the pointer.
+  heard.clear();
+  const mimbelu::Rect r = area->ScreenRect();
+  Press({r.x + r.width * 0.5f, r.center().y});
+  Release({r.x + r.width * 0.5f, r.center().y});
+  EXPECT_EQ(s->value(), 5);
+}
+
+TEST_F(WidgetsTest, ScrollbarValuesAndListenersAlsoWhileDeactivated) {
+  RectTransform* rt = Rect("Scrollbar", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 300});
+  auto* bar = rt->gameObject().AddComponent<Scrollbar>();
+  bar->direction = Scrollbar::Direction::BottomToTop;
+  std::vector<float> heard;
+  bar->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+  bar->SetValue(0.4f);
+  bar->SetValue(2.0f);
+  bar->SetValue(1.0f);
+  EXPECT_EQ(bar->value(), 1.0f);
+  rt->gameObject().SetActive(false);
+  bar->SetValue(0.25f);
+  EXPECT_EQ(bar->value(), 0.25f) << "a deactivated scrollbar still carries its value";
+  EXPECT_EQ(heard, (std::vector<float>{0.4f, 1.0f, 0.25f})) << "and still reports it";
+  bar->SetValueWithoutNotify(0.5f);
+  EXPECT_EQ(heard.size(), 3u);
+}
+
+TEST_F(WidgetsTest, AScrollViewMovesItsHiddenScrollbar) {
+  RectTransform* view = Rect("Scroll", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 300});
+  view->gameObject().AddComponent<Image>();
+  RectTransform* content = Rect("Content", &view->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 900});
+  RectTransform* sbRt = Rect("Bar", &view->gameObject(), {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {10, 0});
+  auto* sb = sbRt->gameObject().AddComponent<Scrollbar>();
+  sb->direction = Scrollbar::Direction::BottomToTop;
+  auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+  scroll->content = content;
+  scroll->horizontal = false;
+  scroll->verticalScrollbar = sb;
+  std::vector<float> heard;
+  sb->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+  sbRt->gameObject().SetActive(false);
+  Frame();
+  EXPECT_FLOAT_EQ(sb->value(), 1.0f) << "the top of the content is at the top of the view";
+  content->anchoredPosition.y = 300;  // half of the 600 hidden units
+  Frame();
+  EXPECT_NEAR(sb->value(), 0.5f, 1e-4f);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_NEAR(heard.back(), 0.5f, 1e-4f);
+  EXPECT_NEAR(sb->size(), 300.0f / 900.0f, 1e-4f);
+  // And the scrollbar moves the content back.
+  sb->SetValue(0.0f);
+  EXPECT_NEAR(content->anchoredPosition.y, 600.0f, 0.01f);
+}
+
+TEST_F(WidgetsTest, InputFieldEditsUtf8ByCharacter) {
+  GameObject* box = Box("Nombre", nullptr, {0, 0}, {300, 40});
+  RectTransform* textRt = Rect("Text", box, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto* text = textRt->gameObject().AddComponent<Text>();
+  auto* field = box->AddComponent<InputField>();
+  field->textComponent = text;
+  field->characterLimit = 6;
+  std::vector<std::string> changes;
+  field->onValueChanged.AddListener([&](std::string s) { changes.push_back(s); });
+  // A click gives it the keyboard; typed text arrives through Input.
+  Press(Center(box));
+  Release(Center(box));
+  ASSERT_TRUE(field->isFocused());
+  Input::BeginFrame();
+  Input::AddText("añ€😀");
+  Frame();
+  EXPECT_EQ(field->text(), "añ€😀");
+  EXPECT_EQ(text->text, "añ€😀");
+  EXPECT_EQ(field->caretPosition(), 4);
+  field->Backspace();
+  EXPECT_EQ(field->text(), "añ€") << "one backspace removes the whole four-byte character";
+  field->SetCaretPosition(2);
+  field->Backspace();
+  EXPECT_EQ(field->text(), "a€");
+  field->DeleteForward();
+  EXPECT_EQ(field->text(), "a");
+  field->Insert("ßçdéfgh\n");
+  EXPECT_EQ(field->text(), "aßçdéf") << "the limit counts characters; control characters are dropped";
+  EXPECT_EQ(changes.back(), "aßçdéf");
+  field->SetCaretPosition(0);
+  field->Backspace();
+  EXPECT_EQ(field->text(), "aßçdéf") << "nothing before the caret";
+  // Return ends the edit.
+  std::string ended;
+  field->onEndEdit.AddListener([&](std::string s) { ended = s; });
+  Input::BeginFrame();
+  Input::SetKey(Key::Return, true);
+  Frame();
+  Input::SetKey(Key::Return, false);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(ended, "aßçdéf");
+}
+
+TEST_F(WidgetsTest, TextWrapsAtSpacesAndBreaksLines) {
+  RectTransform* rt = Rect("Label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 100});
+  auto* t = rt->gameObject().AddComponent<Text>();
+  t->fontSize = 20;
+  t->text = "uno dos tres cuatro";
+  const mimbelu::Rect r = rt->rect();
+  const int wrapped = t->Layout(r, 1.0f).lineCount;
+  EXPECT_GE(wrapped, 2);
+  for (const auto& q : t->Layout(r, 1.0f).quads) EXPECT_LE(q.max.x, r.x + r.width + 0.5f) << "within the width";
+  t->horizontalOverflow = HorizontalWrapMode::Overflow;
+  EXPECT_EQ(t->Layout(r, 1.0f).lineCount, 1);
+  t->text = "uno\ndos\n";
+  EXPECT_EQ(t->Layout(r, 1.0f).lineCount, 3);
+  t->text = "日本語のテキスト";
+  t->horizontalOverflow = HorizontalWrapMode::Wrap;
+  if (FontLibrary::Get().hasFallback()) {
+    const auto& l = t->Layout(r, 1.0f);
+    EXPECT_EQ(l.quads.size(), 8u) << "every CJK glyph drawn";
+    EXPECT_GE(l.lineCount, 2) << "text without spaces breaks anywhere";
+  }
+}
+
+TEST_F(WidgetsTest, WidgetsLoadFromPrefabsWithTheirBindings) {
+  const char* json = R"({
+    "name": "Panel",
+    "components": [{"type": "RectTransform", "sizeDelta": [400, 300]}],
+    "children": [
+      {"name": "Manager", "components": [{"type": "WidgetProbe"}]},
+      {"name": "Abrir",
+       "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                       "anchoredPosition": [10, -10], "sizeDelta": [120, 40]},
+                      {"type": "Image", "color": [0.2, 0.6, 1, 1]},
+                      {"type": "Button", "onClick": [{"target": "Manager", "method": "Abre"},
+                                                     {"target": "Manager", "method": "Elige", "argument": "salon"}]}]},
+      {"name": "Volumen",
+       "components": [{"type": "RectTransform", "sizeDelta": [200, 20]},
+                      {"type": "Slider", "maxValue": 10, "value": 40,
+                       "onValueChanged": {"target": "Manager", "method": "Volumen"}}]}
+    ]})";
+  auto prefab = Prefab::FromJson(std::string(json), "prefabs/test_panel.json");
+  ASSERT_TRUE(prefab);
+  GameObject* panel = Instantiate(*prefab, &canvasObject->transform());
+  ASSERT_TRUE(panel);
+  auto* probe = panel->transform().Find("Manager")->gameObject().GetComponent<WidgetProbe>();
+  auto* slider = panel->transform().Find("Volumen")->gameObject().GetComponent<Slider>();
+  ASSERT_TRUE(probe && slider);
+  EXPECT_EQ(slider->value(), 10) << "clamped on load";
+  EXPECT_TRUE(probe->calls.empty()) << "loading reports no change";
+  GameObject* abrir = &panel->transform().Find("Abrir")->gameObject();
+  ASSERT_TRUE(dynamic_cast<RectTransform*>(&abrir->transform()));
+  Press(Center(abrir));
+  Release(Center(abrir));
+  slider->SetValue(2.5f);
+  EXPECT_EQ(probe->calls, (std::vector<std::string>{"Abre", "Elige salon", "Volumen 2.5"}));
+  // A clone calls its own copy of the target.
+  GameObject* copy = Instantiate(*panel, &canvasObject->transform());
+  auto* copyProbe = copy->transform().Find("Manager")->gameObject().GetComponent<WidgetProbe>();
+  copy->transform().Find("Abrir")->gameObject().GetComponent<Button>()->Press();
+  EXPECT_EQ(copyProbe->calls, (std::vector<std::string>{"Abre", "Elige salon"}));
+  EXPECT_EQ(probe->calls.size(), 3u);
+}
+
+}  // namespace
+}  // namespace mimbelu::testing
