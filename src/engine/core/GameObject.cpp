@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -77,6 +79,9 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   transform_ = raw;
   // The transform is always the first component; the old one is dropped from the scene lists.
   scene_->components_[old->sceneIndex_] = raw;
+  // The scene's start list must not keep the old transform, which is freed below.
+  std::replace(scene_->pendingStart_.begin(), scene_->pendingStart_.end(), static_cast<Component*>(old),
+               static_cast<Component*>(raw));
   raw->sceneIndex_ = old->sceneIndex_;
   raw->awoken_ = old->awoken_;
   raw->started_ = old->started_;
