@@ -20,10 +20,9 @@ const glm::ivec4 kBlue{0, 0, 255, 255};
 class RendererTest : public RenderFixture {
 protected:
   void SetUp() override {
+    ProjectSettings::Get().layerNames[13] = "top";  // the game's numbers
+    ProjectSettings::Get().layerNames[14] = "rendertienda";
     RenderFixture::SetUp();
-    if (IsSkipped()) return;
-    ProjectSettings::Get().layerNames[12] = "top";  // a test project: layer 12 is "top"
-    ProjectSettings::Get().layerNames[13] = "rendertienda";
   }
 };
 
@@ -59,19 +58,19 @@ TEST_F(RendererTest, TopLayerIsDrawnOverTheScene) {
   Object("pared", MakeBox({4, 4, 0.1f}), Flat({0, 1, 0, 1}), {0, 0, 0});
   auto& detras = Object("detras", MakeBox(glm::vec3(0.5f)), Flat({1, 1, 0, 1}), {0, 0, 1});
   EXPECT_EQ(At(*Frame(), kW / 2, kH / 2), glm::ivec4(0, 255, 0, 255));  // hidden behind the wall
-  detras.layer = 12;
+  detras.layer = 13;
   EXPECT_EQ(At(*Frame(), kW / 2, kH / 2), glm::ivec4(255, 255, 0, 255));
 }
 
 TEST_F(RendererTest, ACameraRendersALayerIntoATextureThatTheInterfaceShows) {
   auto rt = std::make_shared<RenderTexture>(64, 64);
   auto& tienda = Object("articulo", MakeBox(glm::vec3(1.0f)), Flat({1, 0, 1, 1}), {10, 0, 0});
-  tienda.layer = 13;
-  camera->cullingMask = ~LayerMask::Bit(13);
+  tienda.layer = 14;
+  camera->cullingMask = ~LayerMask::Bit(14);
   auto& go = scene->CreateObject("shop camera");
   go.transform().localPosition = {10, 0, -3};
   auto* shop = go.AddComponent<Camera>();
-  shop->cullingMask = LayerMask::Bit(13);
+  shop->cullingMask = LayerMask::Bit(14);
   shop->targetTexture = rt;
   shop->backgroundColor = {0, 0, 0, 1};
   // The interface draws the texture over the bottom-left corner of the screen.

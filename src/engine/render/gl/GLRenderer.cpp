@@ -578,6 +578,7 @@ void GLRenderer::Draw() {
   if (!ok_) return;
   ++frame_;
   current_ = {};
+  topLayer_ = LayerMask::NameToLayer("top");
   std::vector<Camera*> cams;
   for (Camera* c : scene().FindObjectsOfType<Camera>())
     if (c->enabled()) cams.push_back(c);

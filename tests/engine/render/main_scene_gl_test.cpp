@@ -1,0 +1,100 @@
+// The real main scene drawn in a window: the baby is there, and the vitals' dirt stages and
+// fatness shapes show on screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/Game.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/time/Clock.h"
+#include "vitals/ControlVariables.h"
+
+namespace mimbelu {
+namespace {
+
+class MainSceneDrawTest : public ::testing::Test {
+protected:
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mimbelu_draw_" + std::to_string(::getpid()));
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Game> game;
+  GLRenderer* renderer = nullptr;
+
+  void SetUp() override {
+    std::filesystem::remove_all(dir);
+    WallClock::Set(std::make_shared<FakeClock>(DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Utc)));
+    window = std::make_unique<Window>();
+    WindowOptions o;
+    o.width = 480;
+    o.height = 270;
+    o.hidden = true;
+    o.vsync = false;
+    if (!window->Open(o)) GTEST_SKIP() << "no display";
+    game = std::make_unique<Game>(GameOptions{.dataDir = dir, .logToFile = false});
+    ASSERT_TRUE(game->Open());
+    ASSERT_TRUE(game->Start());
+    renderer = &StartRendering(*window, *game->scene(), false);
+    ASSERT_TRUE(renderer->ok());
+  }
+  void TearDown() override {
+    if (game) {
+      game->Stop();
+      game->Close();
+    }
+    game.reset();
+    window.reset();
+    std::filesystem::remove_all(dir);
+  }
+  std::shared_ptr<Texture> Frames(int n) {
+    for (int i = 0; i < n; ++i) game->scene()->Frame(1.0f / 30);
+    return renderer->ReadScreen();
+  }
+  // Sum of channel differences over the centre third of the screen.
+  static long Difference(const Texture& a, const Texture& b) {
+    long d = 0;
+    for (int y = a.height() / 3; y < a.height() * 2 / 3; ++y)
+      for (int x = a.width() / 3; x < a.width() * 2 / 3; ++x)
+        for (int c = 0; c < 3; ++c)
+          d += std::abs(int(a.pixels()[(size_t(y) * a.width() + x) * 4 + c]) - int(b.pixels()[(size_t(y) * b.width() + x) * 4 + c]));
+    return d;
+  }
+};
+
+TEST_F(MainSceneDrawTest, TheBabyIsDrawnInTheMiddleOfTheRoom) {
+  const auto withBaby = Frames(3);
+  GameObject* bebe = game->scene()->FindWithTag("Bebe");
+  ASSERT_NE(bebe, nullptr);
+  bebe->SetActive(false);
+  const auto room = Frames(1);
+  const long pixels = (withBaby->width() / 3) * (withBaby->height() / 3);
+  EXPECT_GT(Difference(*withBaby, *room), pixels * 20) << "the centre looks like the empty room";
+  EXPECT_GT(renderer->lastFrame().drawCalls, 3);
+}
+
+TEST_F(MainSceneDrawTest, DirtStagesAndFatnessChangeTheBaby) {
+  auto* v = ControlVariables::instance;
+  ASSERT_NE(v, nullptr);
+  const auto clean = Frames(3);
+  v->suciedad = 100.0f;  // the last dirt stage, and the full dirt overlay
+  const auto dirty = Frames(2);
+  EXPECT_EQ(v->texturaCaraActual, 4);
+  const long pixels = (clean->width() / 3) * (clean->height() / 3);
+  EXPECT_GT(Difference(*clean, *dirty), pixels * 3);
+
+  v->suciedad = 0.0f;
+  const auto cleanAgain = Frames(2);
+  EXPECT_LT(Difference(*clean, *cleanAgain), Difference(*clean, *dirty) / 10);
+  v->gordura = 100.0f;
+  const auto fat = Frames(2);
+  EXPECT_NEAR(v->piel->GetBlendShapeWeight(0), 100.0f, 0.01f);  // slims a little every step
+  EXPECT_GT(Difference(*cleanAgain, *fat), pixels * 3);
+}
+
+}  // namespace
+}  // namespace mimbelu
