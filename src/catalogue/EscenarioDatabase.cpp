@@ -1,6 +1,7 @@
 #include "catalogue/EscenarioDatabase.h"
 
 #include "engine/core/Reflect.h"
+#include "catalogue/CatalogueReflect.h"
 #include "engine/core/StaticState.h"
 #include "engine/prefs/StoredDate.h"
 
@@ -17,6 +18,7 @@ MIMBELU_STATIC_RESET(EscenarioDatabase) {
 }
 
 MIMBELU_REFLECT(EscenarioDatabase) {
+  r.Field("items", &EscenarioDatabase::items);
   r.Field("refrescos", &EscenarioDatabase::refrescos);
   r.Method("refresca", &EscenarioDatabase::refresca);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/EscenarioBaseItem.h"
 #include "engine/core/Component.h"
 #include "engine/time/DateTime.h"
 
@@ -20,6 +21,9 @@ class EscenarioDatabase : public Component {
   static bool created;
   // The room light is on (class-wide, like the light itself).
   static bool bombillaEncendida;
+
+  // The room list in authored order ("items": "catalogue" in a prefab reads the catalogue's rooms).
+  DropItems items;
 
   // How many times the bars were asked to refill (nothing to fill until the catalogue exists).
   int refrescos = 0;
