@@ -73,9 +73,9 @@ bool Game::Start() {
   scene_->time().fixedDeltaTime = ProjectSettings::Get().fixedStep;
   // Prefabs are re-read on every start, as a fresh launch would.
   Resources::ClearCache();
-  const auto main = Resources::Load<Prefab>("prefabs/main");
+  const auto main = Resources::Load<Prefab>(options_.scenePrefab);
   if (!main) {
-    Log::Error("the main scene prefabs/main did not load");
+    Log::Error("the main scene " + options_.scenePrefab + " did not load");
     scene_.reset();
     return false;
   }

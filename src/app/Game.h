@@ -21,6 +21,7 @@ struct GameOptions {
   std::filesystem::path dataDir;    // created with mode 0700 when missing
   std::filesystem::path assetsDir;  // empty: the build's assets/
   bool logToFile = true;            // <dataDir>/mimbelu.log
+  std::string scenePrefab = "prefabs/main";  // what Start builds (--gallery: prefabs/gallery)
 };
 
 class Game {

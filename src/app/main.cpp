@@ -32,7 +32,8 @@ void PrintHelp(std::ostream& out) {
          "  --seed N            seed of the random generator (default 1)\n"
          "  --screenshot FILE   render the main scene in a hidden window, save the frame\n"
          "                      (.png or .jpg) and exit\n"
-         "  --frames N          with --screenshot: frames to render first (default 60)\n\n"
+         "  --frames N          with --screenshot: frames to render first (default 60)\n"
+         "  --gallery           show the interface widget gallery instead of the game\n\n"
          "Scenario commands (one a line, # starts a comment line; a query prints\n"
          "\"<the line> = <value>\"):\n"
       << mimbelu::ScenarioCommands::HelpText();
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--headless") {
       headless = true;
+    } else if (arg == "--gallery") {
+      options.scenePrefab = "prefabs/gallery";
     } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--tz" || arg == "--seed" ||
                arg == "--screenshot" || arg == "--frames") {
       const auto v = value(arg.c_str());

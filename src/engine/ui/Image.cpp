@@ -8,7 +8,7 @@ namespace mimbelu {
 
 MIMBELU_REFLECT(Image) {
   r.Field("sprite", &Image::sprite);
-  r.Field("type", &Image::type);
+  r.Field("imageType", &Image::type);  // "type" names the class in prefabs
   r.Field("preserveAspect", &Image::preserveAspect);
   r.Field("border", &Image::border);
   r.Field("pixelsPerUnit", &Image::pixelsPerUnit);

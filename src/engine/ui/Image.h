@@ -4,7 +4,7 @@
 //
 //   {"type": "Image", "sprite": "procedural/icon?shape=heart", "color": [1, 0.3, 0.4, 1]}
 //   image->sprite = Resources::Load<Texture>(record.iconitoSprite);
-// Types: Simple stretches the sprite (optionally keeping its aspect), Sliced keeps `border`
+// Types ("imageType" in prefabs): Simple stretches the sprite (optionally keeping its aspect), Sliced keeps `border`
 // pixels of each edge unstretched (panels with rounded corners), Filled shows `fillAmount` of it
 // horizontally or vertically from `fillOrigin`.
 #include <memory>
