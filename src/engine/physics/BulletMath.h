@@ -22,8 +22,10 @@ inline bool ClipToBox(const glm::vec3& o, const glm::vec3& d, float maxDistance,
                       const btVector3& bmax, float& t0, float& t1) {
   t0 = 0;
   t1 = maxDistance;
+  // Bullet misses a ray that starts within a shape's collision margin: keep the start well out.
+  const float pad = 1.0f + 0.01f * (bmax - bmin).length();
   for (int i = 0; i < 3; ++i) {
-    const float lo = bmin[i] - 0.01f, hi = bmax[i] + 0.01f;
+    const float lo = bmin[i] - pad, hi = bmax[i] + pad;
     if (std::abs(d[i]) < 1e-12f) {
       if (o[i] < lo || o[i] > hi) return false;
       continue;

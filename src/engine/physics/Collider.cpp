@@ -29,6 +29,7 @@ MIMBELU_REFLECT(CapsuleCollider) {
 }
 MIMBELU_REFLECT(MeshCollider) { r.Field("sharedMesh", &MeshCollider::sharedMesh); }
 
+Collider::Collider() = default;
 Collider::~Collider() = default;
 
 int Collider::layer() const { return gameObject().layer; }
@@ -71,6 +72,20 @@ namespace {
 float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 }  // namespace
 
+glm::vec4 BoxCollider::ShapeParams() const { return glm::vec4(size, 0); }
+glm::vec4 SphereCollider::ShapeParams() const { return glm::vec4(radius, 0, 0, 0); }
+glm::vec4 CapsuleCollider::ShapeParams() const { return glm::vec4(radius, height, static_cast<float>(direction), 0); }
+glm::vec4 MeshCollider::ShapeParams() const {
+  const Mesh* m = sharedMesh.get();
+  if (!m)
+    if (auto* mf = GetComponent<MeshFilter>()) m = mf->sharedMesh.get();
+  if (!m) return glm::vec4(0.0f);
+  // Identity and version of the mesh; a different mesh or edited geometry rebuilds.
+  const auto id = reinterpret_cast<uintptr_t>(m);
+  return glm::vec4(static_cast<float>(id & 0xFFFFFu), static_cast<float>((id >> 20) & 0xFFFFFu),
+                   static_cast<float>(m->version()), static_cast<float>(m->vertices.size()));
+}
+
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const glm::vec3& scale) {
   const glm::vec3 half = glm::abs(size * scale) * 0.5f;
   auto box = std::make_unique<btBoxShape>(ToBt(glm::max(half, glm::vec3(1e-4f))));
@@ -94,6 +109,7 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const glm::vec3& 
   return std::make_unique<btCapsuleShape>(r, cylinder);
 }
 
+MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
 
 std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const glm::vec3& scale) {
@@ -104,7 +120,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const glm::vec3& sca
     Log::Error("MeshCollider has no mesh (set sharedMesh or add a MeshFilter)", this);
     return nullptr;
   }
-  if (builtFrom_ != mesh.get() || !unscaled_) {
+  if (builtFrom_ != mesh.get() || builtVersion_ != mesh->version() || !unscaled_) {
     auto tris = std::make_unique<btTriangleMesh>(true, false);
     const auto& v = mesh->vertices;
     for (const auto& sub : mesh->submeshes)
@@ -120,6 +136,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const glm::vec3& sca
     unscaled_ = std::make_unique<btBvhTriangleMeshShape>(tris.get(), true);
     triangles_ = std::move(tris);
     builtFrom_ = mesh.get();
+    builtVersion_ = mesh->version();
   }
   return std::make_unique<btScaledBvhTriangleMeshShape>(static_cast<btBvhTriangleMeshShape*>(unscaled_.get()),
                                                         ToBt(scale));

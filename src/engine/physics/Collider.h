@@ -20,6 +20,7 @@
 #include <vector>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/physics/Physics.h"
@@ -36,6 +37,7 @@ class PhysicsWorld;
 class Collider : public Component {
   MIMBELU_COMPONENT(Collider, Component)
 
+  Collider();
   ~Collider() override;
 
   bool isTrigger = false;
@@ -54,8 +56,8 @@ class Collider : public Component {
 protected:
   // The shape in world units for this world scale; null when it cannot be built.
   virtual std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) = 0;
-  // Rotation of the shape's own axis relative to the object (capsules).
-  virtual glm::quat ShapeRotation() const { return glm::quat(1, 0, 0, 0); }
+  // The shape's own parameters (size, radius...): a change rebuilds the shape.
+  virtual glm::vec4 ShapeParams() const = 0;
 
 private:
   friend class PhysicsWorld;
@@ -66,6 +68,7 @@ private:
   int childIndex_ = -1;  // in the attached body's compound shape
   glm::vec3 builtScale_{0.0f};
   glm::vec3 builtCenter_{0.0f};
+  glm::vec4 builtParams_{0.0f};
   bool builtTrigger_ = false;
   glm::vec3 lastPos_{0.0f};
   glm::quat lastRot_{1, 0, 0, 0};
@@ -78,6 +81,7 @@ class BoxCollider : public Collider {
 
 protected:
   std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) override;
+  glm::vec4 ShapeParams() const override;
 };
 
 class SphereCollider : public Collider {
@@ -86,6 +90,7 @@ class SphereCollider : public Collider {
 
 protected:
   std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) override;
+  glm::vec4 ShapeParams() const override;
 };
 
 class CapsuleCollider : public Collider {
@@ -96,22 +101,26 @@ class CapsuleCollider : public Collider {
 
 protected:
   std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) override;
+  glm::vec4 ShapeParams() const override;
 };
 
 // A static triangle mesh: `sharedMesh`, or the object's MeshFilter mesh when unset. On a
 // moving body it follows the body but adds nothing to its dynamics.
 class MeshCollider : public Collider {
   MIMBELU_COMPONENT(MeshCollider, Collider)
+  MeshCollider();
   ~MeshCollider() override;
   std::shared_ptr<Mesh> sharedMesh;
 
 protected:
   std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) override;
+  glm::vec4 ShapeParams() const override;
 
 private:
   std::unique_ptr<btTriangleMesh> triangles_;
   std::unique_ptr<btCollisionShape> unscaled_;
   const Mesh* builtFrom_ = nullptr;
+  uint64_t builtVersion_ = 0;
 };
 
 }  // namespace mimbelu

@@ -57,7 +57,7 @@ struct RaycastHit {
 };
 
 struct ContactPoint {
-  glm::vec3 point{0.0f};
+  glm::vec3 point{0.0f};   // midway between the two surfaces
   glm::vec3 normal{0.0f};  // points from the other collider towards this one
   float separation = 0;    // negative while penetrating
   Collider* thisCollider = nullptr;

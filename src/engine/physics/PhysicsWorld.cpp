@@ -12,7 +12,8 @@ namespace mimbelu {
 
 namespace {
 
-constexpr float kTouchDistance = 1e-3f;  // contact points farther apart than this are not touching
+// Contact points farther apart than this are not touching; resting contacts jitter around 0.
+constexpr float kTouchDistance = 0.01f;
 constexpr float kPosEpsilon2 = 1e-10f;
 
 bool SamePose(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, const glm::quat& q1) {
@@ -69,6 +70,9 @@ PhysicsWorld::PhysicsWorld() {
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   // Static colliders moved by code get their bounds refreshed explicitly.
   world_->setForceUpdateAllAabbs(false);
+  // Push penetrating bodies apart without adding velocity: a dropped toy lands, it does not hop.
+  world_->getSolverInfo().m_splitImpulse = 1;
+  world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
   appliedGravity_ = Physics::gravity;
   world_->setGravity(ToBt(appliedGravity_));
 }
@@ -145,6 +149,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   colliders_.push_back(&c);
   c.builtTrigger_ = c.isTrigger;
   c.builtCenter_ = c.center;
+  c.builtParams_ = c.ShapeParams();
   c.builtScale_ = c.transform().lossyScale();
   c.shape_.reset();
   c.shape_ = c.CreateShape(c.builtScale_);
@@ -318,6 +323,12 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb, float dt) {
       body.getCollisionShape()->calculateLocalInertia(mass, inertia);
       body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
       body.setMassProps(mass, inertia);
+      if (rb.appliedKinematic_ && !rb.velocityWritten_) {
+        // What Bullet measured while it was moved by hand is no throw: a released body starts at
+        // rest unless code gave it a velocity.
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+      }
       body.forceActivationState(ACTIVE_TAG);
       body.activate(true);
       // Fast small toys would pass through thin floors in one step.
@@ -378,12 +389,14 @@ void PhysicsWorld::UpdateChildPoses(Rigidbody& rb) {
       return;
     }
     const glm::vec3 scale = c->transform().lossyScale();
-    if (!SameScale(scale, c->builtScale_) || c->center != c->builtCenter_) rb.shapeDirty_ = true;
+    if (!SameScale(scale, c->builtScale_) || c->center != c->builtCenter_ || c->ShapeParams() != c->builtParams_)
+      rb.shapeDirty_ = true;
   }
   if (rb.shapeDirty_) {
     for (Collider* c : rb.children_) {
       c->builtScale_ = c->transform().lossyScale();
       c->builtCenter_ = c->center;
+      c->builtParams_ = c->ShapeParams();
       c->shape_.reset();
       c->shape_ = c->CreateShape(c->builtScale_);
     }
@@ -447,9 +460,12 @@ void PhysicsWorld::SyncBodies(bool forStep, float dt) {
 void PhysicsWorld::SyncColliders(bool forStep) {
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider& c = *colliders_[i];
-    if (!c.object_) continue;
+    // A collider whose shape could not be built (no mesh yet) is retried when its shape changes.
+    const bool unbuilt = !c.shape_ && c.ShapeParams() != c.builtParams_;
+    if (!c.object_ && !unbuilt) continue;
     const glm::vec3 scale = c.transform().lossyScale();
-    if (c.isTrigger != c.builtTrigger_ || c.center != c.builtCenter_ || !SameScale(scale, c.builtScale_)) {
+    if (unbuilt || c.isTrigger != c.builtTrigger_ || c.center != c.builtCenter_ || !SameScale(scale, c.builtScale_) ||
+        c.ShapeParams() != c.builtParams_) {
       // Rebuilt in place; a trigger that became solid may join its body.
       RemoveFromBullet(c);
       c.inWorld_ = false;
@@ -489,6 +505,7 @@ void PhysicsWorld::WriteBack() {
       rb->transform().SetPositionAndRotation(ToGlm(t.getOrigin()), ToGlm(t.getRotation()));
     }
     rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+    rb->velocityWritten_ = false;
     rb->writtenPos_ = rb->transform().position();
     rb->writtenRot_ = glm::normalize(rb->transform().rotation());
   }
@@ -535,17 +552,20 @@ void PhysicsWorld::CollectContacts(std::vector<Event>& out) {
     const btCollisionObject* o1 = m->getBody1();
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      if (pt.getDistance() > kTouchDistance) continue;
       Collider* c0 = ColliderOf(o0, pt.m_index0);
       Collider* c1 = ColliderOf(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1 || !c0->inWorld_ || !c1->inWorld_) continue;
       const PairKey key = KeyOf(c0, c1);
+      // A trigger needs real overlap. Solid contacts start within a small gap and, once touching,
+      // last while Bullet keeps the contact point, so a landing does not flicker exit/enter.
+      const bool trig = c0->isTrigger || c1->isTrigger;
+      if (pt.getDistance() > (trig ? 0.0f : kTouchDistance) && (trig || !pairs_.count(key))) continue;
       auto [it, fresh] = touching.try_emplace(key, Touch{key.a, key.b, {}});
       if (c0->isTrigger || c1->isTrigger) continue;
       // Stored as seen from key.a: the normal points from the other collider towards it.
       const bool aIs0 = key.a == c0;
       ContactPoint cp;
-      cp.point = ToGlm(aIs0 ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+      cp.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);  // the same for both sides
       cp.normal = ToGlm(aIs0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
       cp.separation = pt.getDistance();
       cp.thisCollider = const_cast<Collider*>(key.a);

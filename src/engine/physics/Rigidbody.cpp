@@ -32,6 +32,7 @@ glm::vec3 AngularMask(int c) {
 }
 }  // namespace
 
+Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::Awake() {
@@ -58,6 +59,7 @@ glm::vec3 Rigidbody::velocity() const { return body_ ? ToGlm(body_->getLinearVel
 void Rigidbody::SetVelocity(const glm::vec3& v) {
   if (!body_) return;
   body_->setLinearVelocity(ToBt(v * LinearMask(constraints)));
+  velocityWritten_ = true;
   if (glm::dot(v, v) > 0) body_->activate(true);
 }
 
@@ -66,6 +68,7 @@ glm::vec3 Rigidbody::angularVelocity() const { return body_ ? ToGlm(body_->getAn
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
   if (!body_) return;
   body_->setAngularVelocity(ToBt(w * AngularMask(constraints)));
+  velocityWritten_ = true;
   if (glm::dot(w, w) > 0) body_->activate(true);
 }
 

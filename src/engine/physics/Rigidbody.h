@@ -32,6 +32,7 @@ class PhysicsWorld;
 class Rigidbody : public Component {
   MIMBELU_COMPONENT(Rigidbody, Component)
 
+  Rigidbody();
   ~Rigidbody() override;
 
   float mass = 1.0f;
@@ -86,6 +87,7 @@ private:
   glm::vec3 writtenPos_{0.0f};  // the pose last written to the Transform
   glm::quat writtenRot_{1, 0, 0, 0};
   glm::vec3 stepVelocity_{0.0f};  // velocity before the last step
+  bool velocityWritten_ = false;  // by code since the last step
 };
 
 }  // namespace mimbelu
