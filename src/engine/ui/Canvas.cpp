@@ -98,21 +98,28 @@ void CanvasSystem::Visit(GameObject& go, const glm::mat4& parentWorld, glm::vec2
     }
     return Rect::MinMax(mn, mx);
   };
-  for (const auto& c : go.components()) {
-    Component* comp = c.get();
+  Rect bounds{};
+  bool haveBounds = false;
+  auto boundsOnce = [&] {
+    if (!haveBounds) bounds = screenBounds(), haveBounds = true;
+    return bounds;
+  };
+  // The object's transform is components()[0]; only the others can be widgets.
+  const auto& comps = go.components();
+  for (size_t i = 1; i < comps.size(); ++i) {
+    Component* comp = comps[i].get();
     if (!comp->IsAlive() || !comp->enabled()) continue;
     if (auto* grid = dynamic_cast<GridLayoutGroup*>(comp)) {
       grid->SetLayoutIfChanged(size);
     } else if (dynamic_cast<RectMask2D*>(comp)) {
-      const Rect b = screenBounds();
+      const Rect b = boundsOnce();
       clip = clipped ? clip.Intersect(b) : b;
       clipped = true;
     }
   }
-  for (const auto& c : go.components()) {
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->enabled())
-      out.push_back({g, world, rect, clip, clipped, screenBounds()});
-  }
+  for (size_t i = 1; i < comps.size(); ++i)
+    if (auto* g = dynamic_cast<Graphic*>(comps[i].get()); g && g->IsAlive() && g->enabled())
+      out.push_back({g, world, rect, clip, clipped, boundsOnce()});
   for (Transform* child : rt->children()) Visit(child->gameObject(), world, size, rt->pivot, true, clip, clipped, out);
 }
 
