@@ -8,7 +8,14 @@
 
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/ItemsDatabase.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/Project.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/StoredDate.h"
+#include "vitals/ControlVariables.h"
 
 namespace mimbelu {
 namespace {
@@ -69,6 +76,41 @@ void BM_FindByIDNoStatic(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(c.items.size());
 }
 BENCHMARK(BM_FindByIDNoStatic)->Arg(1)->Arg(100);
+
+// One frame of rubbing a sponge over the baby: range(0) = 0 while the accumulator fills,
+// 1 once the sponge is saturated (every frame cleans, pays fifths and saves: the costly case).
+void BM_RubbingFrame(benchmark::State& state) {
+  PlayerPrefs::ResetInMemory();
+  Log::SetQuiet(true);
+  Screen::SetSize(1366, 768);
+  Scene scene;
+  GameObject& go = scene.CreateObject("BebeGeometria");
+  auto* vitals = go.AddComponent<ControlVariables>();
+  vitals->an = scene.CreateObject("cuerpo", &go.transform()).AddComponent<Animator>();
+  vitals->anCara = scene.CreateObject("cara", &go.transform()).AddComponent<Animator>();
+  InterfazBaseItem esponja;
+  esponja.id = "esponja";
+  esponja.MsgUser = InterfazBaseItem::MensajeParaUsuario::ModoLimpiar;
+  esponja.satura = true;
+  esponja.limite = 2;
+  esponja.horaslimite = 3;
+  esponja.felicidad = 2;
+  esponja.salud = 2;
+  PlayerPrefs::SetString("esponja", EncodeStoredDate(DateTime::Now()));
+  PlayerPrefs::SetFloat("esponjavalue", 50.0f);
+  const bool saturado = state.range(0) == 1;
+  float x = 100;
+  for (auto _ : state) {
+    vitals->monedaacumulada = saturado ? 11.0f : 0.0f;
+    vitals->suciedad = 50.0f;
+    x = x > 1000 ? 100 : x + 5;
+    Input::SetMousePosition({x, 300});
+    vitals->esteItemEstaSobreTi(esponja);
+  }
+  Log::SetQuiet(false);
+  PlayerPrefs::ResetInMemory();
+}
+BENCHMARK(BM_RubbingFrame)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace mimbelu
