@@ -452,7 +452,7 @@ void Animator::Evaluate(float dt) {
     double lo = p.previous, hi = p.time;
     const bool forward = hi >= lo;
     if (!forward) std::swap(lo, hi);
-    if (hi == lo && !p.fresh) return;
+    if (hi == lo) return;  // no time went by (a fresh state keeps its start for later)
     const bool loops = rt.Loops(layer, p.state);
     if (!loops) {
       lo = std::clamp(lo, 0.0, len);
@@ -506,6 +506,10 @@ void Animator::Evaluate(float dt) {
     rt.pending.clear();
     collectEvents(li, L.current);
     if (L.inTransition) collectEvents(li, L.next);
+    // Once time has gone by, a state's start is behind it; a state entered below stays fresh.
+    const bool currentFresh = L.current.fresh;
+    if (L.current.time != L.current.previous) L.current.fresh = false;
+    if (L.inTransition && L.next.time != L.next.previous) L.next.fresh = false;
 
     if (L.inTransition) {
       L.fadeElapsed += static_cast<float>(std::fabs(step));
@@ -523,7 +527,7 @@ void Animator::Evaluate(float dt) {
       auto consider = [&](const AnimatorTransition& t, bool anyState) {
         if (fire) return;
         if (anyState && !t.canTransitionToSelf && t.destination == L.current.state) return;
-        if (t.hasExitTime && !ExitTimeReached(n0, n1, t.exitTime, L.current.fresh)) return;
+        if (t.hasExitTime && !ExitTimeReached(n0, n1, t.exitTime, currentFresh)) return;
         if (conditionsHold(t)) fire = &t;
       };
       for (const auto& t : layerDef.anyStateTransitions) consider(t, true);
@@ -547,8 +551,6 @@ void Animator::Evaluate(float dt) {
         }
       }
     }
-    L.current.fresh = false;
-    if (L.inTransition && L.next.previous != L.next.time) L.next.fresh = false;
     for (auto& n : rt.pending) notices.push_back(std::move(n));
     rt.pending.clear();
   }

@@ -370,6 +370,22 @@ TEST_F(AnimatorTest, AnimationEventsCallMethodsOncePerPass) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Empieza", "Grita(lloro)", "Cuenta(3)", "Mide(1.5)", "Empieza"}));
 }
 
+TEST_F(AnimatorTest, AnEventAtTheStartOfAStateFiresWhenATransitionEntersIt) {
+  const std::string b = HoldX(10, 1, false, R"(, "events": [{"time": 0, "function": "Empieza"}])");
+  Start(fmt::format(R"({{"parameters": [{{"name": "t", "type": "trigger"}}],
+      "layers": [{{"states": [{{"name": "A", "clip": {}}}, {{"name": "B", "clip": {}}}],
+        "transitions": [{{"from": "A", "to": "B", "conditions": [{{"parameter": "t", "mode": "trigger"}}]}}]}}]}})",
+                    HoldX(0, 1, true), b));
+  an->SetTrigger("t");
+  Frames(1);
+  EXPECT_TRUE(an->IsInState("B"));
+  EXPECT_TRUE(Calls().empty());
+  scene.Frame(0);  // a frame of no time plays nothing, and keeps the start for later
+  EXPECT_TRUE(Calls().empty());
+  Frames(3);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Empieza"}));
+}
+
 TEST_F(AnimatorTest, AnEventNobodyTakesIsAnErrorLine) {
   const std::string clip = HoldX(0, 1, false, R"(, "events": [{"time": 0.05, "function": "NoExiste"}])");
   Log::Capture log;
