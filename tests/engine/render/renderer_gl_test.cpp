@@ -9,6 +9,8 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/gl/Shaders.h"
+#include <epoxy/gl.h>
 #include "engine/render/procedural/MeshGenerators.h"
 #include "engine/render/procedural/TextureGenerators.h"
 
@@ -207,6 +209,18 @@ TEST_F(RendererTest, ScreenCaptureSavesTheFinishedFrame) {
   EXPECT_GT(std::filesystem::file_size(dir / "frame.png"), 100u);
   EXPECT_GT(std::filesystem::file_size(dir / "frame.jpg"), 100u);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(RendererTest, ShadersAlsoCompileAsGlslEs300) {
+  // Desktop contexts with ES3 compatibility take "#version 300 es" sources: the phone's dialect.
+  if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) GTEST_SKIP() << "no ES3 compatibility";
+  std::string error;
+  const unsigned mesh = gl::CompileProgram(gl::kMeshVertex, gl::kMeshFragment, gl::GlslDialect::Es300, error);
+  EXPECT_NE(mesh, 0u) << error;
+  const unsigned overlay = gl::CompileProgram(gl::kOverlayVertex, gl::kOverlayFragment, gl::GlslDialect::Es300, error);
+  EXPECT_NE(overlay, 0u) << error;
+  glDeleteProgram(mesh);
+  glDeleteProgram(overlay);
 }
 
 }  // namespace
