@@ -33,7 +33,6 @@ Scene::~Scene() {
   for (GameObject* root : RootObjects()) DestroyNow(root);
   objects_.clear();
   components_.clear();
-  for (SceneSystem* s : systems_) (void)s;
   systemsByType_.clear();
   systems_.clear();
   g_active = previous == this ? nullptr : previous;
@@ -130,7 +129,7 @@ void Scene::ActiveChanged(GameObject& go, bool nowActive) {
         r.handle = nullptr;
       }
   }
-  for (SceneSystem* s : systems_) s->OnActiveChanged(go);
+  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnActiveChanged(go);
 }
 
 // ---- lookups ---------------------------------------------------------------------------------
@@ -219,7 +218,7 @@ void Scene::FixedSteps() {
     time_.fixedTime = time_.fixedCount * step;
     time_.inFixedStep = true;
     ForEachActive(&Component::FixedUpdate, "FixedUpdate");
-    for (SceneSystem* s : systems_) s->FixedStep(time_.fixedDeltaTime);
+    for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->FixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
   }
 }
@@ -234,17 +233,17 @@ void Scene::Frame(float dt) {
 
   RunStarts();
   FixedSteps();
-  for (SceneSystem* s : systems_) s->PreUpdate(dt);
+  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->PreUpdate(dt);
   RunStarts();
   ForEachActive(&Component::Update, "Update");
   RunDelayedCalls();
   ResumeRoutines(false);
-  for (SceneSystem* s : systems_) s->Tweens(dt);
-  for (SceneSystem* s : systems_) s->Animate(dt);
+  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->Tweens(dt);
+  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->Animate(dt);
   ForEachActive(&Component::LateUpdate, "LateUpdate");
-  for (SceneSystem* s : systems_) s->Draw();
+  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->Draw();
   ResumeRoutines(true);
-  for (SceneSystem* s : systems_) s->EndOfFrame();
+  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->EndOfFrame();
   ProcessDestroys();
   if (needsCompaction_) Compact();
 }
@@ -406,7 +405,7 @@ void Scene::DestroyComponentNow(Component& c) {
   if (!tearingDown_) CallDisable(c);
   else if (c.enabledCalled_) { c.enabledCalled_ = false; Guard("OnDisable", &c, [&c] { c.OnDisable(); }); }
   if (c.awoken_) Guard("OnDestroy", &c, [&c] { c.OnDestroy(); });
-  for (SceneSystem* s : systems_) s->OnDestroyComponent(c);
+  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnDestroyComponent(c);
   StopAllRoutines(c);
   CancelInvoke(c, nullptr);
   if (c.sceneIndex_ < components_.size() && components_[c.sceneIndex_] == &c) components_[c.sceneIndex_] = nullptr;
@@ -430,7 +429,7 @@ void Scene::DestroyObjectNow(GameObject& go) {
   // Children first (a copy: they leave the list as they go).
   std::vector<Transform*> kids = go.transform().children();
   for (Transform* k : kids) DestroyObjectNow(k->gameObject());
-  for (SceneSystem* s : systems_) s->OnDestroyObject(go);
+  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnDestroyObject(go);
   for (size_t i = go.components_.size(); i-- > 0;) {
     if (i >= go.components_.size()) continue;
     Component* c = go.components_[i].get();

@@ -35,7 +35,7 @@ namespace mimbelu {
 
 // A per-scene module (physics world, tween runner, animator runner, renderer...). Created on
 // first use by Scene::System<T>(); lives as long as the scene. Systems with a lower `order`
-// run first within a phase.
+// run first within a phase. A system created during a phase joins from the next phase on.
 class SceneSystem {
 public:
   virtual ~SceneSystem() = default;
