@@ -30,10 +30,13 @@ public:
   explicit operator bool() const { return Get() != nullptr; }
   operator T*() const { return Get(); }
 
+  // Exact-match comparisons, so neither side needs a conversion (which would be ambiguous).
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+  friend bool operator==(const Ref& a, T* b) { return a.Get() == b; }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
   template <class U>
   bool operator==(const Ref<U>& other) const { return Get() == other.Get(); }
-  bool operator==(const T* other) const { return Get() == other; }
-  bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
 private:
   T* ptr_ = nullptr;

@@ -6,7 +6,7 @@
 namespace mimbelu {
 
 MIMBELU_REFLECT(Light) {
-  r.Field("type", &Light::type);
+  r.Field("lightType", &Light::type);  // "type" names the component class in prefabs
   r.Field("color", &Light::color);
   r.Field("intensity", &Light::intensity);
   r.Field("range", &Light::range);
