@@ -158,7 +158,9 @@ TEST_F(CuidadosTest, EachModePaysItsOwnWay) {
     EXPECT_EQ(vitals->Estrellitas, saldo);  // stars come half a second later
     scene->Run(0.6, 0.02f);
     EXPECT_EQ(vitals->Estrellitas, saldo + 3 * k.particulas);
-    if (k.limpia) EXPECT_NEAR(PlayerPrefs::GetFloat("suciedadvalue"), 49.0f, 1e-3);
+    if (k.limpia) {
+      EXPECT_NEAR(PlayerPrefs::GetFloat("suciedadvalue"), 49.0f, 1e-3);
+    }
   }
 }
 
