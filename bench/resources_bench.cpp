@@ -49,18 +49,23 @@ std::string HundredObjectPrefab() {
 }
 
 void BM_InstantiatePrefab100(benchmark::State& state) {
-  Log::SetQuiet(true);
   Scene scene;
-  auto prefab = Prefab::FromJson(HundredObjectPrefab(), "prefabs/bench.json");
-  if (!prefab || prefab->objectCount() != 100) {
-    state.SkipWithError("the bench prefab did not load");
-    return;
+  std::shared_ptr<Prefab> prefab;
+  {
+    Log::Capture log;
+    prefab = Prefab::FromJson(HundredObjectPrefab(), "prefabs/bench.json");
+    if (prefab) scene.DestroyImmediate(Instantiate(*prefab));
+    if (!prefab || prefab->objectCount() != 100 || !log.Lines().empty()) {
+      state.SkipWithError(log.Lines().empty() ? "the bench prefab did not load" : log.Lines()[0].text.c_str());
+      return;
+    }
   }
   for (auto _ : state) {
     GameObject* root = Instantiate(*prefab);
     benchmark::DoNotOptimize(root);
     state.PauseTiming();
     scene.DestroyImmediate(root);
+    scene.Frame(0);  // lets the scene drop the destroyed objects
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * 100);
@@ -89,6 +94,7 @@ void BM_BuildTreeByHand100(benchmark::State& state) {
     benchmark::DoNotOptimize(&root);
     state.PauseTiming();
     scene.DestroyImmediate(&root);
+    scene.Frame(0);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * 100);
@@ -96,7 +102,6 @@ void BM_BuildTreeByHand100(benchmark::State& state) {
 BENCHMARK(BM_BuildTreeByHand100)->Unit(benchmark::kMicrosecond);
 
 void BM_ParsePrefab100(benchmark::State& state) {
-  Log::SetQuiet(true);
   const std::string text = HundredObjectPrefab();
   for (auto _ : state) benchmark::DoNotOptimize(Prefab::FromJson(text, "prefabs/bench.json"));
 }
