@@ -419,6 +419,11 @@ private:
     if constexpr (std::is_void_v<R>) {
       f(c, FromValue<A>(I < args.size() ? args[I] : kNone)...);
       return Value{};
+    } else if constexpr (std::is_same_v<R, Routine>) {
+      // A routine called by name (a message, a delayed call, an animation event) starts on
+      // the component, as the content expects of its timed routines.
+      c.StartRoutine(f(c, FromValue<A>(I < args.size() ? args[I] : kNone)...));
+      return Value{};
     } else {
       return ToValue(f(c, FromValue<A>(I < args.size() ? args[I] : kNone)...));
     }

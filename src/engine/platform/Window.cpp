@@ -104,7 +104,8 @@ bool Window::PollEvents(InputMapper& input) {
   while (SDL_PollEvent(&e)) {
     bool consumed = false;
     const auto hooks = eventHooks_;
-    for (const auto& [id, hook] : hooks) {
+    for (const auto& entry : hooks) {
+      const auto& hook = entry.second;  // a named reference: lambdas cannot capture bindings in clang 14
       bool used = false;
       Scene::Guard("event hook", nullptr, [&] { used = hook(e); });
       if (used) {

@@ -302,3 +302,28 @@ TEST_F(SceneTest, TeardownDestroysEverythingAndResetsClassWideState) {
 }
 
 }  // namespace mimbelu
+
+namespace mimbelu {
+namespace {
+class Timed : public Component {
+  MIMBELU_COMPONENT(Timed, Component)
+  int done = 0;
+  Routine Espera(float s) {
+    co_await WaitForSeconds{s};
+    ++done;
+  }
+};
+}  // namespace
+MIMBELU_REFLECT(Timed) { r.Method("Espera", &Timed::Espera); }
+
+TEST(RoutineByNameTest, AMessageNamingARoutineStartsIt) {
+  Scene s;
+  auto& go = s.CreateObject("t");
+  auto* t = go.AddComponent<Timed>();
+  go.SendMessage("Espera", Value(0.1f));
+  s.Run(0.06, 0.02f);
+  EXPECT_EQ(t->done, 0);
+  s.Run(0.06, 0.02f);
+  EXPECT_EQ(t->done, 1);
+}
+}  // namespace mimbelu
