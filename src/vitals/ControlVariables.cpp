@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "audio/ControDeSonidos.h"
 #include "baby/Bebe.h"
@@ -303,11 +304,19 @@ void ControlVariables::CambioDeIdioma() {
   MuestraNivel();
 }
 
+namespace {
+// Whole units, fraction dropped. A birth date edited from outside (or a clock set far off) can
+// put the age beyond 32 bits of minutes: report the bound instead of an arbitrary number.
+int32_t EdadEntera(double unidades) {
+  return static_cast<int32_t>(std::clamp(std::trunc(unidades), double{INT32_MIN}, double{INT32_MAX}));
+}
+}  // namespace
+
 AnalyticsParams ControlVariables::BabySummary() const {
   const TimeSpan edad = DateTime::Now() - nacimiento;
   return {
-      {"EdadEnDias", static_cast<int32_t>(edad.TotalDays())},
-      {"EdadEnMinutos", static_cast<int32_t>(edad.TotalMinutes())},
+      {"EdadEnDias", EdadEntera(edad.TotalDays())},
+      {"EdadEnMinutos", EdadEntera(edad.TotalMinutes())},
       {"EstrellasHucha", Estrellitas.Get()},
       {"EstrellasGanadas", EstrellitasGanadas.Get()},
       {"EstrellasGastadas", EstrellitasGastadas.Get()},

@@ -174,5 +174,85 @@ TEST_F(VitalsTest, LanguageChangeRebuildsOfferAndLevel) {
   EXPECT_EQ(PlayerPrefs::GetInt("idioma"), 7);
 }
 
+// On a first start every missing pair is written with the authored in-memory value, except dirt,
+// which is stored as 0 while the authored dirt stays in memory.
+TEST_F(VitalsTest, FirstStartStoresTheAuthoredValuesExceptDirt) {
+  Build([](ControlVariables& v) {
+    v.suciedad = 40;
+    v.felicidad = 30;
+    v.gordura = -20;
+    v.salud = 60;
+    v.estomago = 70;
+  });
+  StartGame();
+  EXPECT_EQ(PlayerPrefs::GetFloat("suciedadvalue"), 0.0f);
+  EXPECT_NEAR(vitals->suciedad, 40.0f, 1e-3);
+  EXPECT_EQ(PlayerPrefs::GetFloat("felicidadvalue"), 30.0f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("gorduravalue"), -20.0f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("saludvalue"), 60.0f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("estomagovalue"), 70.0f);
+}
+
+// Happiness, fatness and health decay only from a complete pair; half a pair (either half) is
+// replaced by the in-memory value and the current date.
+TEST_F(VitalsTest, HalfAPairOfEitherKindIsReplaced) {
+  struct Case {
+    const char* pair;
+    bool keepValue;  // otherwise only the date is kept
+  };
+  const Case cases[] = {{"felicidad", true}, {"felicidad", false}, {"gordura", true},
+                        {"gordura", false},  {"salud", true},      {"salud", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pair) + (c.keepValue ? " value only" : " date only"));
+    SetUp();
+    const std::string name = c.pair;
+    StorePair(name, 10.0f, 3);
+    PlayerPrefs::DeleteKey(name + (c.keepValue ? "fecha" : "value"));
+    Build([](ControlVariables& v) {
+      v.felicidad = 55;
+      v.gordura = 55;
+      v.salud = 55;
+    });
+    StartGame();
+    EXPECT_EQ(PlayerPrefs::GetFloat(name + "value"), 55.0f);
+    EXPECT_EQ(LoadDate(name + "fecha"), DateTime::Now());
+    const float inMemory = name == "felicidad" ? vitals->felicidad.Get()
+                           : name == "gordura" ? vitals->gordura.Get()
+                                               : vitals->salud.Get();
+    EXPECT_EQ(inMemory, 55.0f);
+    TearDown();
+  }
+}
+
+// The star counter hears about the 1000 first stars before they are written; an absent level
+// percentage leaves the progress bar alone.
+TEST_F(VitalsTest, FirstStartRaisesTheStarEventBeforeWritingAndLeavesThePercentage) {
+  Build();
+  std::vector<std::pair<int, bool>> heard;  // value, "estrellitas" already stored
+  ControlVariables::OnCambioEnEstrellitas.Subscribe(
+      [&](int n) { heard.emplace_back(n, PlayerPrefs::HasKey("estrellitas")); });
+  InterfaceManager::instance->barranivel = 12.5f;
+  StartGame();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0], std::make_pair(1000, false));
+  EXPECT_EQ(PlayerPrefs::GetInt("estrellitas"), 1000);
+  EXPECT_EQ(InterfaceManager::instance->barranivel, 12.5f);
+  EXPECT_EQ(vitals->PorcentajeLevel, 0.0f);
+}
+
+// "nacio" without its date: the birth is the year-1 default. With the clock far ahead the age in
+// minutes no longer fits 32 bits and is reported as the largest one, not a wrapped number.
+TEST_F(VitalsTest, AgeBeyond32BitsOfMinutesIsReportedAtTheBound) {
+  clock->SetUtcTicks(DateTime(5000, 1, 1, 0, 0, 0, DateTimeKind::Utc).Ticks());
+  PlayerPrefs::SetBool("nacio", true);
+  Build();
+  StartGame();
+  EXPECT_EQ(vitals->nacimiento, DateTime());
+  const auto arranque = analytics->Named("Arranque");
+  ASSERT_EQ(arranque.size(), 1u);
+  EXPECT_EQ(*arranque[0].Int("EdadEnMinutos"), INT32_MAX);
+  EXPECT_EQ(*arranque[0].Int("EdadEnDias"), 1825847);
+}
+
 }  // namespace
 }  // namespace mimbelu
