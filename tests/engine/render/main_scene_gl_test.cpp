@@ -96,5 +96,22 @@ TEST_F(MainSceneDrawTest, DirtStagesAndFatnessChangeTheBaby) {
   EXPECT_GT(Difference(*cleanAgain, *fat), pixels * 3);
 }
 
+// Within one dirt stage only the overlay amount changes: it is set on the body's first
+// material, which must be skin that shows.
+TEST_F(MainSceneDrawTest, TheDirtOverlayShowsWithinOneStage) {
+  auto* v = ControlVariables::instance;
+  ASSERT_NE(v, nullptr);
+  v->suciedad = 0.0f;
+  const auto clean = Frames(3);
+  v->suciedad = 24.0f;
+  const auto overlaid = Frames(2);
+  EXPECT_EQ(v->texturaCaraActual, 0);
+  auto* go = v->go.Get();
+  ASSERT_NE(go, nullptr);
+  EXPECT_NEAR(go->GetComponent<Renderer>()->material()->GetFloat("_Blend"), 0.24f, 0.001f);
+  const long pixels = (clean->width() / 3) * (clean->height() / 3);
+  EXPECT_GT(Difference(*clean, *overlaid), pixels * 2) << "the dirt overlay hardly shows";
+}
+
 }  // namespace
 }  // namespace mimbelu

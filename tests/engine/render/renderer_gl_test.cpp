@@ -10,6 +10,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/gl/Shaders.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include <epoxy/gl.h>
 #include "engine/render/procedural/MeshGenerators.h"
 #include "engine/render/procedural/TextureGenerators.h"
@@ -87,6 +89,22 @@ TEST_F(RendererTest, ACameraRendersALayerIntoATextureThatTheInterfaceShows) {
   EXPECT_EQ(At(*t, kW / 2, kH / 2), kBlue);                  // not on the main camera
   renderer->ReadBack(*rt);
   EXPECT_EQ(rt->GetPixel(32, 32), Color(1, 0, 1, 1));
+
+  // The same texture as the sprite of an interface Image stretched over the whole canvas.
+  scene->System<Overlay2D>().lists.clear();
+  auto& canvas = scene->CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  auto& vista = scene->CreateObject("vista", &canvas.transform());
+  auto* image = vista.AddComponent<Image>();
+  auto* rect = vista.GetComponent<RectTransform>();
+  ASSERT_NE(rect, nullptr);
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  rect->sizeDelta = {0, 0};
+  image->sprite = rt;
+  t = Frame();
+  EXPECT_EQ(At(*t, kW / 2, kH / 2), glm::ivec4(255, 0, 255, 255));
+  EXPECT_EQ(At(*t, 2, 2), glm::ivec4(0, 0, 0, 255));
 }
 
 TEST_F(RendererTest, InterfaceListsDrawInSortOrderInsideTheirClipRectangles) {

@@ -9,9 +9,9 @@
 namespace mimbelu {
 
 const std::array<BabyBone, 7> kBabyBones{{
-    {"Hips", -1, {0, 0.30f, 0}},
-    {"Spine", 0, {0, 0.40f, 0}},
-    {"Head", 1, {0, 0.64f, 0}},
+    {"pelvis", -1, {0, 0.30f, 0}},
+    {"spine", 0, {0, 0.40f, 0}},
+    {"head", 0, {0, 0.64f, 0}},
     {"Arm.L", 1, {0.15f, 0.56f, 0}},
     {"Arm.R", 1, {-0.15f, 0.56f, 0}},
     {"Leg.L", 0, {0.075f, 0.27f, 0}},
@@ -38,28 +38,32 @@ struct Part {
   std::shared_ptr<Mesh> mesh;
   glm::mat4 placement;
   int slot, bone;
+  float fat;  // how much the part swells when fat (and shrinks when thin)
 };
 
-// How much each body slot swells when fat (and shrinks when thin).
-constexpr float kSlotFat[7] = {0.5f, 0.8f, 0.35f, 1.0f, 0.85f, 1.0f, 0.3f};
-
+// Slot 0 is the skin clothes never cover (neck, forearms, shins): the material the dirt overlay
+// is set on, so it must be a large, always visible part. Sleeves and trousers are short.
 std::vector<Part> BodyParts() {
   std::vector<Part> parts;
-  parts.push_back({MakeEllipsoid({0.15f, 0.105f, 0.125f}, 24, 14), At({0, 0.29f, 0}), 5, 0});
-  parts.push_back({MakeEllipsoid({0.155f, 0.175f, 0.13f}, 24, 16), At({0, 0.45f, 0}), 3, 1});
-  parts.push_back({MakeCylinder(0.06f, 0.09f, 16), At({0, 0.63f, 0}), 0, 1});
+  parts.push_back({MakeEllipsoid({0.15f, 0.105f, 0.125f}, 24, 14), At({0, 0.29f, 0}), 5, 0, 1.0f});
+  parts.push_back({MakeEllipsoid({0.155f, 0.175f, 0.13f}, 24, 16), At({0, 0.45f, 0}), 3, 1, 1.0f});
+  parts.push_back({MakeCylinder(0.06f, 0.09f, 16), At({0, 0.63f, 0}), 0, 1, 0.5f});
   for (int side : {1, -1}) {
     const float s = static_cast<float>(side);
     const glm::vec3 shoulder(0.15f * s, 0.56f, 0);
+    const glm::vec3 elbow(0.225f * s, 0.47f, 0.025f);
     const glm::vec3 wrist(0.30f * s, 0.38f, 0.05f);
     const int arm = side > 0 ? 3 : 4;
-    parts.push_back({MakeCapsule(0.05f, 0.27f, 14), Between(shoulder, wrist), 1, arm});
-    parts.push_back({MakeEllipsoid({0.05f, 0.06f, 0.045f}, 14, 10), At(wrist + glm::vec3(0.015f * s, -0.04f, 0.01f)), 2, arm});
+    parts.push_back({MakeCapsule(0.05f, 0.16f, 14), Between(shoulder, elbow), 1, arm, 0.8f});
+    parts.push_back({MakeCapsule(0.047f, 0.15f, 14), Between(elbow, wrist), 0, arm, 0.7f});
+    parts.push_back({MakeEllipsoid({0.05f, 0.06f, 0.045f}, 14, 10), At(wrist + glm::vec3(0.015f * s, -0.04f, 0.01f)), 2, arm, 0.35f});
     const glm::vec3 hip(0.075f * s, 0.27f, 0);
+    const glm::vec3 knee(0.08f * s, 0.165f, 0.0f);
     const glm::vec3 ankle(0.085f * s, 0.06f, 0.0f);
     const int leg = side > 0 ? 5 : 6;
-    parts.push_back({MakeCapsule(0.065f, 0.29f, 14), Between(hip, ankle), 4, leg});
-    parts.push_back({MakeEllipsoid({0.055f, 0.04f, 0.085f}, 14, 10), At({0.085f * s, 0.035f, 0.03f}), 6, leg});
+    parts.push_back({MakeCapsule(0.065f, 0.19f, 14), Between(hip, knee), 4, leg, 0.85f});
+    parts.push_back({MakeCapsule(0.06f, 0.17f, 14), Between(knee, ankle), 0, leg, 0.75f});
+    parts.push_back({MakeEllipsoid({0.055f, 0.04f, 0.085f}, 14, 10), At({0.085f * s, 0.035f, 0.03f}), 6, leg, 0.3f});
   }
   return parts;
 }
@@ -85,7 +89,7 @@ std::shared_ptr<Mesh> MakeBabyBody() {
   std::vector<float> weight;
   for (const auto& p : BodyParts()) {
     b.Add(*p.mesh, p.placement, p.slot, p.bone);
-    weight.insert(weight.end(), p.mesh->vertices.size(), kSlotFat[p.slot]);
+    weight.insert(weight.end(), p.mesh->vertices.size(), p.fat);
   }
   auto m = b.Build(7);
   AddBindPoses(*m);
@@ -129,7 +133,7 @@ std::shared_ptr<Mesh> MakeBabyGarment(const std::string& part, float inflate) {
     auto shell = std::make_shared<Mesh>(*p.mesh);
     for (size_t i = 0; i < shell->vertices.size(); ++i) shell->vertices[i] += shell->normals[i] * inflate;
     b.Add(*shell, p.placement, 0, p.bone);
-    weight.insert(weight.end(), shell->vertices.size(), kSlotFat[p.slot]);
+    weight.insert(weight.end(), shell->vertices.size(), p.fat);
   }
   auto m = b.Build(1);
   AddBindPoses(*m);

@@ -1,0 +1,88 @@
+// The authored main scene, headless: what the vitals play reaches the mixer and is heard there
+// (the mixed samples are not silent), through the baby's own sources and their mixer groups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
+#include "app/Game.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+#include "vitals/ControlVariables.h"
+
+namespace mimbelu {
+namespace {
+
+class MainSceneSoundTest : public ::testing::Test {
+protected:
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mimbelu_sound_" + std::to_string(::getpid()));
+  std::unique_ptr<Game> game;
+
+  void SetUp() override {
+    std::filesystem::remove_all(dir);
+    WallClock::Set(std::make_shared<FakeClock>(DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Utc)));
+    game = std::make_unique<Game>(GameOptions{.dataDir = dir, .logToFile = false});
+    ASSERT_TRUE(game->Open());
+    ASSERT_TRUE(game->Start());
+    game->scene()->Frame(0.02f);
+    AudioEngine::Get().ClearHistory();
+  }
+  void TearDown() override {
+    if (game) {
+      game->Stop();
+      game->Close();
+    }
+    game.reset();
+    WallClock::Set(nullptr);
+    std::filesystem::remove_all(dir);
+  }
+  // Loudest sample of a tenth of a second of what every voice mixes to now.
+  static float Peak() {
+    AudioEngine::Get().Sync();
+    std::vector<float> out(AudioEngine::kSampleRate / 10 * AudioEngine::kChannels);
+    AudioEngine::Get().Mix(out.data(), AudioEngine::kSampleRate / 10);
+    float peak = 0;
+    for (float s : out) peak = std::max(peak, std::abs(s));
+    return peak;
+  }
+};
+
+TEST_F(MainSceneSoundTest, WhatTheVitalsPlayIsMixedAudibly) {
+  ControlVariables* v = ControlVariables::instance;
+  ASSERT_NE(v, nullptr);
+  EXPECT_LT(Peak(), 1e-4f) << "the scene starts silent";
+
+  struct Case {
+    const char* what;
+    std::function<void()> play;
+    const char* object;
+    const char* clip;
+    bool oneShot;
+  };
+  const auto risa = Resources::Load<AudioClip>("audio/synth/risa");
+  const auto tos = Resources::Load<AudioClip>("audio/synth/tos");
+  ASSERT_TRUE(risa && tos);
+  const Case cases[] = {
+      {"crying", [&] { v->suenalloro(); }, "BebeGeometria", "lloro", false},
+      {"voice clip", [&] { ControlVariables::PonClip(risa, false, false); }, "voz", "risa", false},
+      {"effect clip", [&] { ControlVariables::PonClip(tos, false, true); }, "efectos", "tos", true},
+  };
+  for (const auto& c : cases) {
+    AudioEngine::Get().Reset();
+    c.play();
+    const auto h = AudioEngine::Get().History();
+    ASSERT_EQ(h.size(), 1u) << c.what;
+    EXPECT_EQ(h[0].object, c.object) << c.what;
+    EXPECT_EQ(h[0].clip, c.clip) << c.what;
+    EXPECT_EQ(h[0].oneShot, c.oneShot) << c.what;
+    EXPECT_GT(Peak(), 0.01f) << c.what << " is not heard";
+  }
+}
+
+}  // namespace
+}  // namespace mimbelu
