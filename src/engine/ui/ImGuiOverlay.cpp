@@ -19,26 +19,7 @@ ImGuiOverlay::ImGuiOverlay() {
   if (w && w->sdlWindow() && w->glContext()) {
     windowed_ = ImGui_ImplSDL2_InitForOpenGL(w->sdlWindow(), w->glContext()) && ImGui_ImplOpenGL3_Init("#version 330");
     if (windowed_) {
-      eventHook_ = w->AddEventHook([this](const SDL_Event& e) {
-        ImGuiContext* prev = ImGui::GetCurrentContext();
-        ImGui::SetCurrentContext(context_);
-        ImGui_ImplSDL2_ProcessEvent(&e);
-        const ImGuiIO& io = ImGui::GetIO();
-        bool consumed = false;
-        switch (e.type) {
-          case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
-          case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
-            consumed = io.WantCaptureMouse;
-            break;
-          case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
-            consumed = io.WantCaptureKeyboard;
-            break;
-          default:
-            break;
-        }
-        ImGui::SetCurrentContext(prev);
-        return consumed;
-      });
+      eventHook_ = w->AddEventHook([this](const SDL_Event& e) { return Consumes(e); });
       drawHook_ = w->AddPostDrawHook([this] { Build(true); });
     }
   }
@@ -70,6 +51,28 @@ EventToken ImGuiOverlay::Add(const Object* owner, std::function<void()> draw) {
 
 EventToken ImGuiOverlay::AddDrawer(const Object* owner, std::function<void()> draw) {
   return owner ? drawers_.Subscribe(owner, std::move(draw)) : drawers_.Subscribe(std::move(draw));
+}
+
+bool ImGuiOverlay::Consumes(const SDL_Event& e) {
+  ImGuiContext* prev = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(context_);
+  if (windowed_) ImGui_ImplSDL2_ProcessEvent(&e);
+  // The capture flags come from the last built frame: what ImGui hovers, holds or edits.
+  const ImGuiIO& io = ImGui::GetIO();
+  bool consumed = false;
+  switch (e.type) {
+    case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
+      consumed = io.WantCaptureMouse;
+      break;
+    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
+      consumed = io.WantCaptureKeyboard;
+      break;
+    default:
+      break;
+  }
+  ImGui::SetCurrentContext(prev);
+  return consumed;
 }
 
 bool ImGuiOverlay::wantsMouse() const {

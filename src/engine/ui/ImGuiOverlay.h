@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 
 struct ImGuiContext;
+union SDL_Event;
 
 namespace mimbelu {
 
@@ -32,6 +33,10 @@ public:
   EventToken AddDrawer(const Object* owner, std::function<void()> draw);
   void RemoveDrawer(EventToken token) { drawers_.Unsubscribe(token); }
 
+  // Whether a platform event belongs to the overlay (the window's event hook asks before the
+  // game's input sees it): pointer events while ImGui hovers or holds the pointer, keys and
+  // typed text while one of its fields has the keyboard.
+  bool Consumes(const SDL_Event& e);
   bool wantsMouse() const;
   bool wantsKeyboard() const;
   // Frames built so far (drawers ran).

@@ -175,6 +175,103 @@ TEST_F(WidgetsTest, TextWrapsAtSpacesAndBreaksLines) {
   }
 }
 
+// The quads an image emits for a rectangle, in its own space (no canvas transform).
+struct EmittedQuad {
+  glm::vec2 min, max, uvMin, uvMax;
+};
+std::vector<EmittedQuad> QuadsOf(Image& image, const mimbelu::Rect& r) {
+  DrawList2D list;
+  const glm::mat4 identity(1.0f);
+  UIQuads quads(list, identity, glm::vec4(0.0f));
+  image.Populate(quads, r);
+  std::vector<EmittedQuad> out;
+  for (size_t v = 0; v + 3 < list.vertices.size(); v += 4)
+    out.push_back({list.vertices[v].position, list.vertices[v + 2].position, list.vertices[v].uv, list.vertices[v + 2].uv});
+  return out;
+}
+
+TEST_F(WidgetsTest, FilledImagesShowTheirFillAmountFromTheirOrigin) {
+  auto* image = Box("Barra", nullptr, {0, 0}, {200, 40})->GetComponent<Image>();
+  image->sprite = Texture::Solid(8, 8, Color(1.0f));
+  image->type = Image::Type::Filled;
+  const mimbelu::Rect r{-100, -20, 200, 40};
+  struct Case {
+    const char* name;
+    Image::FillMethod method;
+    int origin;
+    float amount;
+    glm::vec2 min, max, uvMin, uvMax;
+  };
+  const Case cases[] = {
+      {"horizontal from the left", Image::FillMethod::Horizontal, 0, 0.25f, {-100, -20}, {-50, 20}, {0, 0}, {0.25f, 1}},
+      {"horizontal from the right", Image::FillMethod::Horizontal, 1, 0.25f, {50, -20}, {100, 20}, {0.75f, 0}, {1, 1}},
+      {"vertical from the bottom", Image::FillMethod::Vertical, 0, 0.5f, {-100, -20}, {100, 0}, {0, 0}, {1, 0.5f}},
+      {"vertical from the top", Image::FillMethod::Vertical, 1, 0.5f, {-100, 0}, {100, 20}, {0, 0.5f}, {1, 1}},
+      {"more than full is full", Image::FillMethod::Horizontal, 0, 1.5f, {-100, -20}, {100, 20}, {0, 0}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    image->fillMethod = c.method;
+    image->fillOrigin = c.origin;
+    image->fillAmount = c.amount;
+    const auto q = QuadsOf(*image, r);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].min, c.min);
+    EXPECT_EQ(q[0].max, c.max);
+    EXPECT_EQ(q[0].uvMin, c.uvMin);
+    EXPECT_EQ(q[0].uvMax, c.uvMax);
+  }
+  image->fillAmount = 0;
+  EXPECT_TRUE(QuadsOf(*image, r).empty()) << "an empty fill draws nothing";
+}
+
+TEST_F(WidgetsTest, SlicedImagesKeepTheirBordersUnstretched) {
+  auto* image = Box("Panel", nullptr, {0, 0}, {300, 100})->GetComponent<Image>();
+  image->sprite = Texture::Solid(64, 64, Color(1.0f));
+  image->type = Image::Type::Sliced;
+  image->border = {16, 16, 16, 16};
+  // Nine patches; the bottom-left corner keeps 16 units and a quarter of the sprite.
+  auto q = QuadsOf(*image, {0, 0, 300, 100});
+  ASSERT_EQ(q.size(), 9u);
+  EXPECT_EQ(q[0].min, glm::vec2(0, 0));
+  EXPECT_EQ(q[0].max, glm::vec2(16, 16));
+  EXPECT_EQ(q[0].uvMax, glm::vec2(0.25f, 0.25f));
+  EXPECT_EQ(q[4].min, glm::vec2(16, 16)) << "the centre stretches";
+  EXPECT_EQ(q[4].max, glm::vec2(284, 84));
+  EXPECT_EQ(q[8].max, glm::vec2(300, 100));
+  EXPECT_EQ(q[8].uvMin, glm::vec2(0.75f, 0.75f));
+  // Twice the sprite pixels per unit: borders half as wide on screen.
+  image->pixelsPerUnit = 2;
+  EXPECT_EQ(QuadsOf(*image, {0, 0, 300, 100})[0].max, glm::vec2(8, 8));
+  // A rectangle lower than its two borders shrinks them together; the middle row vanishes.
+  image->pixelsPerUnit = 1;
+  q = QuadsOf(*image, {0, 0, 300, 20});
+  ASSERT_EQ(q.size(), 6u);
+  EXPECT_EQ(q[0].max, glm::vec2(16, 10));
+  EXPECT_EQ(q[5].min, glm::vec2(284, 10));
+}
+
+TEST_F(WidgetsTest, OutlinesDrawFourOffsetCopiesBehindTheirGraphic) {
+  GameObject* box = Box("Etiqueta", nullptr, {0, 0}, {100, 40});
+  box->GetComponent<Image>()->color = {1, 1, 1, 1};
+  auto* outline = box->AddComponent<Outline>();
+  outline->effectColor = {1, 0, 0, 1};
+  outline->effectDistance = {3, 2};
+  const auto lists = scene->System<CanvasSystem>().Build();
+  ASSERT_EQ(lists.size(), 1u);
+  const auto& v = lists[0]->vertices;
+  ASSERT_EQ(v.size(), 5u * 4u);
+  const glm::vec2 body = v[16].position;  // the graphic itself comes last, on top
+  EXPECT_EQ(v[16].color, glm::vec4(1, 1, 1, 1));
+  const glm::vec2 expected[4] = {{3, 2}, {3, -2}, {-3, 2}, {-3, -2}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(v[i * 4].position - body, expected[i]) << "copy " << i;
+    EXPECT_EQ(v[i * 4].color, glm::vec4(1, 0, 0, 1));
+  }
+  outline->SetEnabled(false);
+  EXPECT_EQ(scene->System<CanvasSystem>().Build()[0]->vertices.size(), 4u);
+}
+
 TEST_F(WidgetsTest, WidgetsLoadFromPrefabsWithTheirBindings) {
   const char* json = R"({
     "name": "Panel",
