@@ -18,6 +18,13 @@
 namespace mimbelu {
 
 struct BaseItemCommon {
+  BaseItemCommon() = default;
+  // Holders share one record through a shared_ptr; a copy would silently miss later changes
+  // (Comprado, Cantidad, the unlock state), so records cannot be copied, only built and moved.
+  BaseItemCommon(const BaseItemCommon&) = delete;
+  BaseItemCommon& operator=(const BaseItemCommon&) = delete;
+  BaseItemCommon(BaseItemCommon&&) = default;
+  BaseItemCommon& operator=(BaseItemCommon&&) = default;
   virtual ~BaseItemCommon() = default;
 
   int32_t MinimumLevel = 0;

@@ -36,7 +36,9 @@ std::string TypeOf(const json& j) {
 
 bool Read(int32_t& out, const json& j, std::string& err) {
   double d = 0;
-  if (j.is_number_integer() || j.is_number_unsigned()) d = static_cast<double>(j.get<int64_t>());
+  // Unsigned first: a number above the signed 64-bit range would wrap into a valid one.
+  if (j.is_number_unsigned()) d = static_cast<double>(j.get<uint64_t>());
+  else if (j.is_number_integer()) d = static_cast<double>(j.get<int64_t>());
   else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) d = j.get<double>();
   else { err = "expected a whole number, found " + TypeOf(j); return false; }
   if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max()) {

@@ -52,6 +52,9 @@ TEST(CatalogueFile, ReportsAuthoringErrorsAndKeepsGoing) {
       {"enum number out of range", R"({"id": "pelota", "MsgBebe": 23})", "pelota", "MsgBebe"},
       {"enum name unknown", R"({"id": "pelota", "MsgUser": "ModoBailar"})", "pelota", "MsgUser"},
       {"fractional int", R"({"id": "pelota", "limite": 2.5})", "pelota", "limite"},
+      {"int beyond 32 bits", R"({"id": "pelota", "limite": 4294967297})", "pelota", "limite"},
+      {"int that wraps to -1 in 64 bits", R"({"id": "pelota", "precioEstrellas": 18446744073709551615})", "pelota",
+       "precioEstrellas"},
       {"colour of two parts", R"({"id": "pelota", "colorOjos": [1, 0]})", "pelota", "colorOjos"},
       {"missing id", R"({"alimenta": 3})", "#0", "id"},
       {"id is a fixed key", R"({"id": "bombilla"})", "bombilla", "id"},
@@ -180,6 +183,55 @@ TEST(ShippedCatalogue, LoadsWithoutAuthoringErrors) {
   EXPECT_EQ(camaras.size(), 2u);
   ASSERT_FALSE(c.rooms.empty());
   EXPECT_TRUE(c.rooms[0]->Comprado);  // the first room is where a new baby starts
+}
+
+// Rubbing a cleaning or tickling item pays its stars on every counted use unless it saturates:
+// a shipped one that did not saturate would be an endless source of stars.
+TEST(ShippedCatalogue, EveryItemThatPaysStarsSaturates) {
+  const Catalogue c = LoadCatalogueFile("catalogue");
+  for (const auto& i : c.items)
+    if (i->aportaEstrellasAlUsarse > 0 || i->PuntosDeNivel > 0) {
+      EXPECT_TRUE(i->satura) << i->id;
+      EXPECT_GT(i->limite, 0) << i->id;
+      EXPECT_GT(i->horaslimite, 0) << i->id;
+    }
+}
+
+// Every resource path lies in the folder its field loads from, so the models, sprites and
+// clips that come later have one place each.
+TEST(ShippedCatalogue, ResourcePathsLieInTheirFolders) {
+  const Catalogue c = LoadCatalogueFile("catalogue");
+  auto in = [](const std::string& path, std::initializer_list<const char*> folders) {
+    if (path.empty()) return true;
+    for (const char* f : folders)
+      if (path.starts_with(f) && path.size() > std::string_view(f).size() && path.find(".") == std::string::npos)
+        return true;
+    return false;
+  };
+  for (const auto& i : c.items) {
+    SCOPED_TRACE(i->id);
+    EXPECT_TRUE(in(i->iconitoSprite, {"sprites/iconos/"})) << i->iconitoSprite;
+    for (const std::string* p : {&i->RutaGeometriaParaTienda, &i->RutaGeometriaParaUsuario, &i->RutaGeometriaParaBebeAux1,
+                                 &i->RutaGeometriaParaBebeAux2, &i->RutaGeometriaParaBebeAux3})
+      EXPECT_TRUE(in(*p, {"prefabs/items/", "prefabs/ropa/"})) << *p;
+    for (const std::string* p : {&i->RutaGeometriaParaCabeza, &i->RutaGeometriaParaOjos, &i->GeometriaParaCamiseta,
+                                 &i->GeometriaParaPantalones, &i->GeometriaParaCalzado, &i->GeometriaParaChupete})
+      EXPECT_TRUE(in(*p, {"prefabs/ropa/"})) << *p;
+    EXPECT_TRUE(in(i->TexturaParaElPanial, {"textures/panial/"})) << i->TexturaParaElPanial;
+    EXPECT_TRUE(in(i->AnimacionParaBebeCuerpo, {"anim/clips/"})) << i->AnimacionParaBebeCuerpo;
+    EXPECT_TRUE(in(i->AnimacionParaBebeCara, {"anim/clips/"})) << i->AnimacionParaBebeCara;
+    // The shop shows a 3D preview of whatever it sells.
+    if (i->Comprable) {
+      EXPECT_FALSE(i->RutaGeometriaParaTienda.empty());
+    }
+  }
+  for (const auto& r : c.rooms) {
+    SCOPED_TRACE(r->id);
+    EXPECT_TRUE(in(r->attachmentRuta, {"prefabs/escenarios/"})) << r->attachmentRuta;
+    EXPECT_FALSE(r->attachmentRuta.empty());
+    EXPECT_TRUE(in(r->pantallita, {"sprites/escenarios/"})) << r->pantallita;
+    EXPECT_TRUE(in(r->iconitoSprite, {"sprites/escenarios/"})) << r->iconitoSprite;
+  }
 }
 
 }  // namespace

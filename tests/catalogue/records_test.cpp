@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "catalogue/EscenarioBaseItem.h"
 #include "catalogue/InterfazBaseItem.h"
 #include "catalogue/ItemsDatabase.h"
@@ -58,6 +60,10 @@ TEST(Records, EnumNumbersAreTheStoredFormat) {
   EXPECT_STREQ(EnumName(EscenarioBaseItem::ComportamientoCamara::Anclada), "Anclada");
   EXPECT_STREQ(EnumName(static_cast<Item::MensajeParaBebe>(40)), "?");
 }
+
+// Holders share records; a copy would miss every later change, so none can be made.
+static_assert(!std::is_copy_constructible_v<InterfazBaseItem> && !std::is_copy_assignable_v<InterfazBaseItem>);
+static_assert(!std::is_copy_constructible_v<EscenarioBaseItem> && !std::is_copy_assignable_v<EscenarioBaseItem>);
 
 TEST(Records, AChangeThroughOneHolderIsSeenByAll) {
   auto item = std::make_shared<Item>();

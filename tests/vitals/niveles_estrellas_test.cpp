@@ -114,7 +114,7 @@ TEST_F(EstrellasTest, AdvertsPayTwentyThenOneMoreEachTime) {
   auto* ui = InterfaceManager::instance;
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->BannerString, "Watch a trailer and \n get +23 stars  !!!!!!");
-  EXPECT_TRUE(ui->BannerTiendaString.ends_with("23  stars!!")) << ui->BannerTiendaString;
+  EXPECT_EQ(ui->BannerTiendaString, "Watch a trailer and get 23  stars!!");
 }
 
 TEST_F(EstrellasTest, RoomPriceAndTaxes) {
