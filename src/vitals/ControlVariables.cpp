@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "audio/ControDeSonidos.h"
 #include "baby/Bebe.h"
@@ -235,36 +236,23 @@ void ControlVariables::Start() {
   // 8. Level.
   MuestraNivel();
 
-  // 9. Happiness.
-  if (PlayerPrefs::HasKey("felicidadfecha") && PlayerPrefs::HasKey("felicidadvalue")) {
-    felicidad = PlayerPrefs::GetFloat("felicidadvalue") - felicidadVelocidadDescenso * HorasDesde("felicidadfecha");
-    if (felicidad < 0.0f) felicidad = 0.0f;
-  } else {
-    SalvaFecha("felicidadfecha", DateTime::Now());
-    PlayerPrefs::SetFloat("felicidadvalue", felicidad);
-    PlayerPrefs::Save();
-  }
-
-  // 10. Fatness.
-  if (PlayerPrefs::HasKey("gordurafecha") && PlayerPrefs::HasKey("gorduravalue")) {
-    gordura = PlayerPrefs::GetFloat("gorduravalue") - AdelgazamientoVelocidadDescenso * HorasDesde("gordurafecha");
-    if (gordura < -100.0f) gordura = -100.0f;
-    if (gordura > 100.0f) gordura = 100.0f;
-  } else {
-    SalvaFecha("gordurafecha", DateTime::Now());
-    PlayerPrefs::SetFloat("gorduravalue", gordura);
-    PlayerPrefs::Save();
-  }
-
-  // 11. Health.
-  if (PlayerPrefs::HasKey("saludfecha") && PlayerPrefs::HasKey("saludvalue")) {
-    salud = PlayerPrefs::GetFloat("saludvalue") - saludVelocidadDescenso * HorasDesde("saludfecha");
-    if (salud < 0.0f) salud = 0.0f;
-  } else {
-    SalvaFecha("saludfecha", DateTime::Now());
-    PlayerPrefs::SetFloat("saludvalue", salud);
-    PlayerPrefs::Save();
-  }
+  // 9-11. Happiness, fatness, health: decay only from a complete pair; half a pair is replaced
+  // by the in-memory value with the current date.
+  const auto restauraPar = [](const std::string& nombre, Guarded<float>& campo, float porHora, float minimo,
+                              float maximo) {
+    const std::string valor = nombre + "value", fecha = nombre + "fecha";
+    if (PlayerPrefs::HasKey(fecha) && PlayerPrefs::HasKey(valor)) {
+      campo = std::clamp(PlayerPrefs::GetFloat(valor) - porHora * HorasDesde(fecha), minimo, maximo);
+    } else {
+      SalvaFecha(fecha, DateTime::Now());
+      PlayerPrefs::SetFloat(valor, campo);
+      PlayerPrefs::Save();
+    }
+  };
+  constexpr float kSinTope = std::numeric_limits<float>::max();
+  restauraPar("felicidad", felicidad, felicidadVelocidadDescenso, 0.0f, kSinTope);
+  restauraPar("gordura", gordura, AdelgazamientoVelocidadDescenso, -100.0f, 100.0f);
+  restauraPar("salud", salud, saludVelocidadDescenso, 0.0f, kSinTope);
 
   // 12. Analytics.
   Services::Analytics().CustomEvent("Arranque", BabySummary());
