@@ -44,31 +44,33 @@ bool IsNumber(const std::string& s) {
   return *end == '\0';
 }
 
-// Reads a point at args[i]: "x y" or an object path; advances i.
-bool ReadPoint(ScenarioContext& ctx, Scene& scene, const std::vector<std::string>& args, size_t& i, glm::vec2& out) {
-  if (i >= args.size()) return false;
+// Reads a point at args[i]: "x y" or an object path; advances i. Answers kPoint, kMissing (the
+// caller prints its usage) or kReported (a bad path, already reported).
+enum PointRead { kPoint, kMissing, kReported };
+PointRead ReadPoint(ScenarioContext& ctx, Scene& scene, const std::vector<std::string>& args, size_t& i, glm::vec2& out) {
+  if (i >= args.size()) return kMissing;
   if (IsNumber(args[i]) && i + 1 < args.size() && IsNumber(args[i + 1])) {
     out = {std::strtof(args[i].c_str(), nullptr), std::strtof(args[i + 1].c_str(), nullptr)};
     i += 2;
-    return true;
+    return kPoint;
   }
   GameObject* go = FindByPath(scene, args[i]);
   if (!go) {
     ctx.Fail("no object " + args[i]);
-    return false;
+    return kReported;
   }
   auto* rt = dynamic_cast<RectTransform*>(&go->transform());
   if (!rt) {
     ctx.Fail(args[i] + " is not an interface object");
-    return false;
+    return kReported;
   }
   if (!go->activeInHierarchy()) {
     ctx.Fail(args[i] + " is not active");
-    return false;
+    return kReported;
   }
   out = rt->ScreenRect().center();
   ++i;
-  return true;
+  return kPoint;
 }
 
 std::string RectText(const Rect& r) { return fmt::format("({}, {}, {}, {})", FloatToText(r.x), FloatToText(r.y), FloatToText(r.width), FloatToText(r.height)); }
@@ -130,7 +132,9 @@ MIMBELU_SCENARIO_COMMAND(tap, "tap", "tap <path|x y>",
   if (!scene) return;
   size_t i = 0;
   glm::vec2 p;
-  if (!ReadPoint(ctx, *scene, args, i, p) || i != args.size()) return ctx.Fail("usage: tap <path|x y>");
+  const PointRead read = ReadPoint(ctx, *scene, args, i, p);
+  if (read == kReported) return;
+  if (read == kMissing || i != args.size()) return ctx.Fail("usage: tap <path|x y>");
   const std::string under = UnderPointer(*scene, p);
   SetFinger(p, TouchPhase::Began);
   ctx.RunFrames(1);
@@ -147,7 +151,9 @@ MIMBELU_SCENARIO_COMMAND(press, "press", "press <path|x y>",
   if (!scene) return;
   size_t i = 0;
   glm::vec2 p;
-  if (!ReadPoint(ctx, *scene, args, i, p) || i != args.size()) return ctx.Fail("usage: press <path|x y>");
+  const PointRead read = ReadPoint(ctx, *scene, args, i, p);
+  if (read == kReported) return;
+  if (read == kMissing || i != args.size()) return ctx.Fail("usage: press <path|x y>");
   const std::string under = UnderPointer(*scene, p);
   SetFinger(p, TouchPhase::Began);
   ctx.RunFrames(1);
@@ -173,8 +179,10 @@ MIMBELU_SCENARIO_COMMAND(drag, "drag", "drag <from path|x y> <to path|x y> [step
   if (!scene) return;
   size_t i = 0;
   glm::vec2 from, to;
-  if (!ReadPoint(ctx, *scene, args, i, from) || !ReadPoint(ctx, *scene, args, i, to))
-    return ctx.Fail("usage: drag <from path|x y> <to path|x y> [steps]");
+  PointRead read = ReadPoint(ctx, *scene, args, i, from);
+  if (read == kPoint) read = ReadPoint(ctx, *scene, args, i, to);
+  if (read == kReported) return;
+  if (read == kMissing) return ctx.Fail("usage: drag <from path|x y> <to path|x y> [steps]");
   int steps = 10;
   if (i < args.size()) {
     steps = std::atoi(args[i].c_str());
