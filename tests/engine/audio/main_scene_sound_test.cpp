@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../resources/fake_scenario_context.h"
 #include "app/Game.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Scene.h"
@@ -82,6 +83,14 @@ TEST_F(MainSceneSoundTest, WhatTheVitalsPlayIsMixedAudibly) {
     EXPECT_EQ(h[0].oneShot, c.oneShot) << c.what;
     EXPECT_GT(Peak(), 0.01f) << c.what << " is not heard";
   }
+
+  // The runner's `audio` command lists what sounds, on which object and group.
+  AudioEngine::Get().Reset();
+  EXPECT_EQ(testing_support::RunCommand(game->scene(), "audio", {}), "silence");
+  v->suenalloro();
+  const std::string now = testing_support::RunCommand(game->scene(), "audio", {});
+  EXPECT_EQ(now.rfind("BebeGeometria lloro ", 0), 0u) << now;
+  EXPECT_NE(now.find(" effects gain "), std::string::npos) << now;
 }
 
 }  // namespace
