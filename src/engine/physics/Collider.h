@@ -7,7 +7,8 @@
 // A collider belongs to the nearest enabled Rigidbody on its object or above it. Solid colliders
 // of a body form its shape (and collide with the body's layer); triggers and mesh colliders
 // stay separate volumes that follow the body. Without a body a collider is static: it may still
-// be moved by code (the world notices at the next step or query). Shapes follow the object's
+// be moved by code (the world notices at the next step or query), and so may its parent: a
+// collider moved under another body joins that body. Shapes follow the object's
 // lossyScale; a sphere takes the largest scale component, a capsule the largest of the two
 // across its axis.
 //
@@ -73,6 +74,9 @@ private:
   glm::vec3 lastPos_{0.0f};
   glm::quat lastRot_{1, 0, 0, 0};
   bool inWorld_ = false;
+  // The ancestors when the collider joined the world, nearest first: a change of parent
+  // anywhere above may hand the collider to another body.
+  std::vector<const Transform*> ancestors_;
 };
 
 class BoxCollider : public Collider {

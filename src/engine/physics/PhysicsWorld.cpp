@@ -15,6 +15,7 @@ namespace {
 // Contact points farther apart than this are not touching; resting contacts jitter around 0.
 constexpr float kTouchDistance = 0.01f;
 constexpr float kPosEpsilon2 = 1e-10f;
+constexpr float kRestingDepth = 0.002f;
 
 bool SamePose(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, const glm::quat& q1) {
   const glm::vec3 d = p0 - p1;
@@ -24,6 +25,13 @@ bool SamePose(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, con
 bool SameScale(const glm::vec3& a, const glm::vec3& b) {
   const glm::vec3 d = a - b;
   return glm::dot(d, d) <= 1e-10f;
+}
+
+bool AncestorsChanged(const Transform& t, const std::vector<const Transform*>& seen) {
+  size_t i = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent(), ++i)
+    if (i >= seen.size() || seen[i] != p) return true;
+  return i != seen.size();
 }
 
 void ColliderPose(const Collider& c, glm::vec3& pos, glm::quat& rot) {
@@ -73,6 +81,10 @@ PhysicsWorld::PhysicsWorld() {
   // Push penetrating bodies apart without adding velocity: a dropped toy lands, it does not hop.
   world_->getSolverInfo().m_splitImpulse = 1;
   world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+  // Resting contacts settle this far inside instead of exactly face to face. Bullet drops a
+  // compound child's contact as soon as the two bounds stop overlapping, with no margin: at zero
+  // depth float noise alone did that every so often, and the toy fell one step and "landed" again.
+  world_->getSolverInfo().m_linearSlop = kRestingDepth;
   appliedGravity_ = Physics::gravity;
   world_->setGravity(ToBt(appliedGravity_));
 }
@@ -151,6 +163,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
   c.builtCenter_ = c.center;
   c.builtParams_ = c.ShapeParams();
   c.builtScale_ = c.transform().lossyScale();
+  c.ancestors_.clear();
+  for (const Transform* p = c.transform().parent(); p; p = p->parent()) c.ancestors_.push_back(p);
   c.shape_.reset();
   c.shape_ = c.CreateShape(c.builtScale_);
   Rigidbody* rb = FindBody(c);
@@ -275,6 +289,19 @@ void PhysicsWorld::ReattachSubtree(GameObject& root) {
     c->inWorld_ = false;
     std::erase(colliders_, c);
     AddCollider(*c);
+  }
+}
+
+void PhysicsWorld::ReattachReparented() {
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    Collider& c = *colliders_[i];
+    if (!AncestorsChanged(c.transform(), c.ancestors_)) continue;
+    // Internal move, as above; the collider goes to the end of the list and is seen again.
+    RemoveFromBullet(c);
+    c.inWorld_ = false;
+    colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(i));
+    AddCollider(c);
+    --i;
   }
 }
 
@@ -486,6 +513,7 @@ void PhysicsWorld::SyncColliders(bool forStep) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  ReattachReparented();
   SyncBodies(false, scene().time().fixedDeltaTime);
   SyncColliders(false);
   // Kinematic and dynamic bounds are otherwise only refreshed inside a step.
@@ -523,6 +551,7 @@ void PhysicsWorld::FixedStep(float dt) {
     for (Rigidbody* rb : bodies_)
       if (rb->useGravity) rb->body_->setGravity(ToBt(appliedGravity_)), rb->body_->activate(true);
   }
+  ReattachReparented();
   SyncBodies(true, dt);
   SyncColliders(true);
   world_->stepSimulation(dt, 0, dt);

@@ -98,6 +98,7 @@ private:
   void AddStandalone(Collider& c);
   void RemoveFromBullet(Collider& c);
   void ReattachSubtree(GameObject& root);
+  void ReattachReparented();
   void WriteBack();
   static Rigidbody* FindBody(const Collider& c);
   void CollectContacts(std::vector<Event>& out);

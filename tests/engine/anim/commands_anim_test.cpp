@@ -5,39 +5,15 @@
 #include <vector>
 
 #include "anim_fixture.h"
-#include "app/ScenarioCommand.h"
+#include "../resources/fake_scenario_context.h"
 
 namespace mimbelu {
 namespace {
 
-class FakeContext : public ScenarioContext {
-public:
-  explicit FakeContext(Scene* s) : scene_(s) {}
-  Scene* scene() override { return scene_; }
-  void Result(const std::string& value) override { results.push_back(value); }
-  void Print(const std::string& q, const std::string& v) override { results.push_back(q + " = " + v); }
-  void Fail(const std::string& message) override { failures.push_back(message); }
-  void RunFrames(int frames) override {
-    for (int i = 0; i < frames; ++i) scene_->Frame(frameStep());
-  }
-  void RunFor(double seconds) override { scene_->Run(seconds, frameStep()); }
-  float frameStep() const override { return 0.1f; }
-
-  std::vector<std::string> results, failures;
-
-private:
-  Scene* scene_;
-};
-
 class AnimCommandsTest : public animtest::Rig {
 protected:
   std::string Run(const std::string& name, const std::vector<std::string>& args) {
-    const ScenarioCommand* cmd = ScenarioCommands::Find(name);
-    EXPECT_NE(cmd, nullptr);
-    FakeContext ctx(&scene);
-    cmd->run(ctx, args);
-    if (!ctx.failures.empty()) return "fail: " + ctx.failures.front();
-    return ctx.results.empty() ? "" : ctx.results.front();
+    return testing_support::RunCommand(&scene, name, args);
   }
 };
 

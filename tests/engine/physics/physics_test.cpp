@@ -234,6 +234,46 @@ TEST_F(PhysicsTest, ChildCollidersBelongToTheBodyAbove) {
   EXPECT_NEAR(hit.distance, 18.5f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, ReparentedColliderChangesBody) {
+  // A toy picked up by the pet goes under the pet's body, then is dropped back into the room.
+  GameObject& pet = Object("Gato", {0, 0, 10});
+  Rigidbody* petBody = Body(pet, /*kinematic=*/true);
+  GameObject& other = Object("Perro", {5, 0, 10});
+  Rigidbody* otherBody = Body(other, /*kinematic=*/true);
+  GameObject& toy = Ball("Pelota", {0, 0, 20}, 0.5f, 9);
+  const Ray ray{{0, 0, 0}, {0, 0, 1}};
+  auto Cast = [&](Rigidbody* expectedBody, float expectedDistance) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100, LayerMask::Bit(9)));
+    EXPECT_EQ(hit.gameObject(), &toy);
+    EXPECT_EQ(hit.rigidbody.Get(), expectedBody);
+    EXPECT_NEAR(hit.distance, expectedDistance, 1e-3f);
+  };
+  Cast(nullptr, 19.5f);
+
+  toy.transform().SetParent(&pet.transform(), false);
+  toy.transform().localPosition = {0, 0, -1};
+  Step();
+  Cast(petBody, 8.5f);
+  pet.transform().SetPosition({0, 0, 30});
+  Step();
+  Cast(petBody, 28.5f);
+
+  // Under a child of the other body: a change two levels up counts too.
+  GameObject& mouth = Object("Boca", {-5, 0, 0}, 0, &other.transform());
+  toy.transform().SetParent(&mouth.transform(), true);
+  Step();
+  Cast(otherBody, 28.5f);
+
+  toy.transform().SetParent(nullptr, true);
+  Step();
+  Cast(nullptr, 28.5f);
+  other.transform().SetPosition({0, 0, 50});
+  pet.transform().SetPosition({0, 0, 60});
+  Step();
+  Cast(nullptr, 28.5f);  // static again: no body takes it along
+}
+
 // ---- bodies ----------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, ThrownBodyLandsOnTheFloor) {
@@ -251,11 +291,12 @@ TEST_F(PhysicsTest, ThrownBodyLandsOnTheFloor) {
   EXPECT_NEAR(toy.transform().position().y, 0.25f, 0.02f);
   EXPECT_GT(toy.transform().position().x, 1.0f);
   EXPECT_LT(glm::length(rb->velocity()), 0.5f);
-  // A landing may hop once; what matters is that it ends touching, on both sides.
-  EXPECT_GE(toyProbe->Count("CollisionEnter:Suelo"), 1);
-  EXPECT_EQ(toyProbe->Count("CollisionEnter:Suelo"), toyProbe->Count("CollisionExit:Suelo") + 1);
+  // One landing, then touching all the while it rolls to a stop: no exit and enter again.
+  EXPECT_EQ(toyProbe->Count("CollisionEnter:Suelo"), 1);
+  EXPECT_EQ(toyProbe->Count("CollisionExit:Suelo"), 0);
   EXPECT_EQ(toyProbe->events.back(), "CollisionStay:Suelo");
-  EXPECT_EQ(floorProbe->Count("CollisionEnter:Pelota"), toyProbe->Count("CollisionEnter:Suelo"));
+  EXPECT_EQ(floorProbe->Count("CollisionEnter:Pelota"), 1);
+  EXPECT_EQ(floorProbe->Count("CollisionExit:Pelota"), 0);
   ASSERT_FALSE(toyProbe->collisions.empty());
   const Collision& c = toyProbe->collisions.front();
   EXPECT_EQ(c.collider, floor.GetComponent<Collider>());
@@ -267,8 +308,8 @@ TEST_F(PhysicsTest, ThrownBodyLandsOnTheFloor) {
   // Thrown up again, it leaves the floor: one exit on each side.
   rb->SetVelocity({0, 5, 0});
   Step(5);
-  EXPECT_EQ(toyProbe->Count("CollisionExit:Suelo"), toyProbe->Count("CollisionEnter:Suelo"));
-  EXPECT_EQ(floorProbe->Count("CollisionExit:Pelota"), floorProbe->Count("CollisionEnter:Pelota"));
+  EXPECT_EQ(toyProbe->Count("CollisionExit:Suelo"), 1);
+  EXPECT_EQ(floorProbe->Count("CollisionExit:Pelota"), 1);
   EXPECT_EQ(toyProbe->events.back(), "CollisionExit:Suelo");
 }
 
