@@ -1,5 +1,7 @@
 #include "vitals/VitalsFixture.h"
 
+#include <functional>
+
 #include "catalogue/EscenarioBaseItem.h"
 
 namespace mimbelu {
@@ -75,6 +77,48 @@ TEST_F(EstrellasTest, SpendingAtAndAboveTheBalance) {
   EXPECT_EQ(PlayerPrefs::GetInt("estrellitas"), 0);
   EXPECT_EQ(PlayerPrefs::GetInt("estrellitasgastadas"), 50);
   EXPECT_TRUE(vitals->restaEstrellitas(0));  // the free timed unlock takes nothing
+}
+
+// The counter event of each star operation, with what the store held at that moment: gains
+// reload the stored balance first and raise the event before they save; spending saves first.
+TEST_F(EstrellasTest, EachStarOperationRaisesItsEventsAroundItsSaves) {
+  struct Case {
+    const char* what;
+    std::function<void(ControlVariables&)> op;
+    std::vector<std::pair<int, int>> eventos;  // (value passed, "estrellitas" stored then)
+    int saldo, guardado, ganadas, gastadas;
+  };
+  const Case cases[] = {
+      {"sumaEstrella", [](ControlVariables& v) { v.sumaEstrella(); }, {{300, 300}, {301, 300}}, 301, 301, 1, 0},
+      {"sumaEstrellas", [](ControlVariables& v) { v.sumaEstrellas(7); }, {{300, 300}, {307, 300}}, 307, 307, 7, 0},
+      {"SetEstrellas", [](ControlVariables& v) { v.SetEstrellas(40); }, {{300, 300}, {40, 300}}, 40, 40, 0, 0},
+      {"restaEstrellitas", [](ControlVariables& v) { v.restaEstrellitas(100); }, {{900, 900}}, 900, 900, 0, 100},
+      {"restaEstrellitas refused", [](ControlVariables& v) { v.restaEstrellitas(1001); }, {{1000, 300}}, 1000, 300, 0, 0},
+      {"AnuncioVisto", [](ControlVariables&) { ControlVariables::AnuncioVisto(); }, {{300, 300}, {320, 300}}, 320, 320, 20, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    // In memory 1000, in the store 300 (another payment already saved it).
+    vitals->Estrellitas = 1000;
+    vitals->EstrellitasGanadas = 0;
+    vitals->EstrellitasGastadas = 0;
+    vitals->anunciosVistos = 0;
+    PlayerPrefs::SetInt("estrellitas", 300);
+    std::vector<std::pair<int, int>> vistos;
+    const EventToken t = ControlVariables::OnCambioEnEstrellitas.Subscribe(
+        [&](int n) { vistos.emplace_back(n, PlayerPrefs::GetInt("estrellitas")); });
+    k.op(*vitals);
+    ControlVariables::OnCambioEnEstrellitas.Unsubscribe(t);
+    EXPECT_EQ(vistos, k.eventos);
+    EXPECT_EQ(vitals->Estrellitas, k.saldo);
+    EXPECT_EQ(PlayerPrefs::GetInt("estrellitas"), k.guardado);
+    EXPECT_EQ(vitals->EstrellitasGanadas, k.ganadas);
+    EXPECT_EQ(vitals->EstrellitasGastadas, k.gastadas);
+    EXPECT_EQ(PlayerPrefs::GetInt("estrellitasganadas"), k.ganadas);
+    EXPECT_EQ(PlayerPrefs::GetInt("estrellitasgastadas"), k.gastadas);
+    PlayerPrefs::SetInt("estrellitasganadas", 0);
+    PlayerPrefs::SetInt("estrellitasgastadas", 0);
+  }
 }
 
 TEST_F(EstrellasTest, TwoRewardsInOneFrameBothArriveHalfASecondLater) {
