@@ -410,9 +410,14 @@ void ControlVariables::LateUpdate() {
 void ControlVariables::RefrescaSuciedad(bool siosi) {
   const int n = static_cast<int>(std::min(TexturasCara.size(), TexturasCuerpo.size()));
   if (n == 0) return;
-  const int c = static_cast<int>(suciedad * static_cast<float>(TexturasCara.size() - 1));
-  // Dirt is kept within 0..100 by the tick, but the direct setters don't clamp: stay in range.
-  const int stage = std::clamp(c / 100, 0, n - 1);
+  // Dirt is kept within 0..100 by the tick, but the direct setters don't clamp: keep the
+  // product (and so its conversion and the stage) in range whatever they stored.
+  const float etapas = static_cast<float>(TexturasCara.size() - 1);
+  float sucio = suciedad * etapas;
+  if (!(sucio >= 0.0f)) sucio = 0.0f;  // negative, or not a number
+  if (sucio > 100.0f * etapas) sucio = 100.0f * etapas;
+  const int c = static_cast<int>(sucio);  // truncated toward zero
+  const int stage = std::min(c / 100, n - 1);
   if (stage == texturaCaraActual && !siosi) return;
 
   if (carota) {

@@ -1,6 +1,8 @@
 // The vital tick, the frame step, the head scale and the body's appearance.
 #include "VitalsFixture.h"
 
+#include <limits>
+
 namespace mimbelu {
 namespace {
 
@@ -201,7 +203,8 @@ TEST_F(VitalsTest, DirtTexturesChangeOnlyWhenTheStageDoes) {
 TEST_F(VitalsTest, DirtStageBands) {
   struct Case { float suciedad; int stage; };
   const Case cases[] = {{0, 0}, {24.99f, 0}, {25, 1}, {49.9f, 1}, {50, 2}, {75, 3}, {99.99f, 3}, {100, 4},
-                        {150, 4}, {-20, 0}};  // the last two only through the unclamped setter
+                        // only through the unclamped setter, whatever it was given:
+                        {150, 4}, {-20, 0}, {1e12f, 4}, {-1e12f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
   Build();
   StartGame();
   for (const Case& c : cases) {
