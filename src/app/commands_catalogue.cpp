@@ -57,8 +57,9 @@ MIMBELU_SCENARIO_COMMAND(room, "room", "room <id>.<field>",
 
 MIMBELU_SCENARIO_COMMAND(rub, "rub", "rub <itemId> <frames> <speed>",
                          "rubs an item over the baby for n frames, the pointer moving <speed> screen widths per "
-                         "frame (feed, level points and stars: call ControlVariables.alimentar 30, "
-                         ".incrementaNivel 140, .restaEstrellitas 50, .AnuncioVistoNoStatic)") {
+                         "frame, then releases it (feeding, level points and stars go through the real operations: "
+                         "call ControlVariables.alimentar 30, .incrementaNivel 140, .RecompensaConEstrellas 5, "
+                         ".restaEstrellitas 50, .SetEstrellas 100, .AnuncioVistoNoStatic)") {
   if (args.size() != 3) return ctx.Fail("usage: rub <itemId> <frames> <speed>");
   int frames = 0;
   float speed = 0;
