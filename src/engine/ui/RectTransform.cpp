@@ -34,7 +34,9 @@ void RectTransform::SyncWithParentSize(glm::vec2 parentSize, glm::vec2 parentPiv
   const glm::vec2 parentMin = hasRectParent ? -parentPivot * parentSize : glm::vec2(0.0f);
   const glm::vec2 anchorRef = parentMin + parentSize * (anchorMin + (anchorMax - anchorMin) * pivot);
   const glm::vec2 local{localPosition.x, localPosition.y};
-  if (synced_) {
+  // An anchored position written since the last sync wins over a localPosition write: code
+  // that zeroes localPosition and then places a widget by its anchored position means the latter.
+  if (synced_ && anchoredPosition == syncedAnchored_) {
     if (parent() != syncedParent_) {
       // Moved to another parent: a changed localPosition means the world placement was kept.
       if (local != syncedLocal_) anchoredPosition = local - anchorRef;
@@ -46,6 +48,7 @@ void RectTransform::SyncWithParentSize(glm::vec2 parentSize, glm::vec2 parentPiv
   localPosition.x = placed.x;
   localPosition.y = placed.y;
   syncedLocal_ = placed;
+  syncedAnchored_ = anchoredPosition;
   syncedParent_ = parent();
   synced_ = true;
 }

@@ -15,7 +15,8 @@
 // localPosition x and y follow from them at the next sync (the canvas syncs every frame
 // before input, after tweens and before drawing; rect queries and Sync() sync at once).
 // Writing localPosition directly still works (run-time widgets placed under a parent): the
-// change is folded into anchoredPosition at the next sync. Reparenting with
+// change is folded into anchoredPosition at the next sync, unless anchoredPosition was also
+// written since then (that write wins). Reparenting with
 // worldPositionStays=false keeps the anchored layout; with true, keeps the world placement.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -71,6 +72,7 @@ class RectTransform : public Transform {
 
 private:
   glm::vec2 syncedLocal_{0.0f};
+  glm::vec2 syncedAnchored_{0.0f};
   Transform* syncedParent_ = nullptr;
   bool synced_ = false;
 };

@@ -114,6 +114,10 @@ TEST_F(EventsTest, RaycastListsEverythingUnderThePointerTopmostFirst) {
   EXPECT_EQ(EventSystem::current()->RaycastAll({700, 300}).front().gameObject->name, "ZonaSeguridad");
   tiles[0]->GetComponent<Image>()->raycastTarget = false;
   EXPECT_EQ(EventSystem::current()->RaycastAll(p).front().gameObject->name, "Bar");
+  tiles[0]->GetComponent<Image>()->raycastTarget = true;
+  tiles[0]->GetComponent<Image>()->SetEnabled(false);
+  EXPECT_EQ(EventSystem::current()->RaycastAll(p).front().gameObject->name, "Bar") << "a disabled image takes no hit";
+  tiles[0]->GetComponent<Image>()->SetEnabled(true);
   // Tiles scrolled out of the viewport are clipped away from the pointer.
   content->anchoredPosition = {0, 1000};
   EXPECT_EQ(EventSystem::current()->RaycastAll(p).front().gameObject->name, "Bar");

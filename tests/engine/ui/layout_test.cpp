@@ -94,6 +94,20 @@ TEST_F(LayoutTest, LocalPositionWritesAndReparentingKeepTheAnchoredLayoutConsist
   ExpectRect(w->ScreenRect(), before.x, before.y, 20, 20, "world placement kept");
 }
 
+TEST_F(LayoutTest, AnAnchoredPositionWrittenAfterALocalPositionWins) {
+  // A reward particle: made under the canvas, local position zeroed, then placed by its
+  // anchored position, all in one frame.
+  RectTransform* panel = Rect("Panel", nullptr, {0, 1}, {0, 1}, {0, 1}, {100, -100}, {400, 200});
+  RectTransform* w = Rect("Particula", &panel->gameObject(), {0, 1}, {0, 1}, {0.5f, 0.5f}, {40, -40}, {20, 20});
+  Frame();
+  w->localScale = {1, 1, 1};
+  w->localPosition = {0, 0, 0};
+  w->anchoredPosition = {60, -50};
+  Frame();
+  EXPECT_EQ(w->anchoredPosition, glm::vec2(60, -50));
+  ExpectRect(w->ScreenRect(), 100 + 50, 768 - 100 - 60, 20, 20, "placed by the anchored position");
+}
+
 // ---- grid --------------------------------------------------------------------------------------
 
 TEST_F(LayoutTest, GridPlacesCellsForFixedColumnsAndFixedRows) {

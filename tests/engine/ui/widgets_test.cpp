@@ -110,6 +110,86 @@ TEST_F(WidgetsTest, AScrollViewMovesItsHiddenScrollbar) {
   EXPECT_NEAR(content->anchoredPosition.y, 600.0f, 0.01f);
 }
 
+TEST_F(WidgetsTest, AScrollViewCoastsAfterAFlingUntilStoppedAndSpringsBackFromItsEdge) {
+  RectTransform* view = Rect("Scroll", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 300});
+  view->gameObject().AddComponent<Image>();
+  RectTransform* content = Rect("Content", &view->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 3000});
+  auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+  scroll->content = content;
+  scroll->horizontal = false;
+  Frame();
+  // A quick upward fling: the content goes on moving after the finger lifts, slower each frame.
+  const glm::vec2 c = Center(&view->gameObject());
+  Drag(c, c + glm::vec2(0, 100), 4);
+  const float released = content->anchoredPosition.y;
+  ASSERT_GT(scroll->velocity.y, 0.0f);
+  Frame();
+  const float step1 = content->anchoredPosition.y - released;
+  const float before = content->anchoredPosition.y;
+  Frame();
+  const float step2 = content->anchoredPosition.y - before;
+  EXPECT_GT(step1, 0.0f) << "inertia";
+  EXPECT_LT(step2, step1) << "decelerating";
+  scroll->StopMovement();
+  const float stopped = content->anchoredPosition.y;
+  Frame();
+  EXPECT_EQ(content->anchoredPosition.y, stopped) << "StopMovement halts it at once";
+  // Without inertia the content stays where the finger left it.
+  scroll->inertia = false;
+  Drag(c, c + glm::vec2(0, 100), 4);
+  const float left = content->anchoredPosition.y;
+  Frame();
+  EXPECT_EQ(content->anchoredPosition.y, left);
+  // Pulled down past the top edge, the elastic content springs back to the top.
+  scroll->SetVerticalNormalizedPosition(1);
+  Drag(c, c + glm::vec2(0, -120), 4);
+  EXPECT_LT(content->anchoredPosition.y, 0.0f);
+  EXPECT_GT(content->anchoredPosition.y, -120.0f) << "resisting the pull";
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_NEAR(content->anchoredPosition.y, 0.0f, 0.5f);
+  // Clamped: never past the edge.
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  Drag(c, c + glm::vec2(0, -120), 4);
+  EXPECT_NEAR(content->anchoredPosition.y, 0.0f, 0.01f);
+  // Disabled, it ignores drags.
+  scroll->SetEnabled(false);
+  const float idle = content->anchoredPosition.y;
+  Drag(c, c + glm::vec2(0, 100), 4);
+  EXPECT_EQ(content->anchoredPosition.y, idle);
+}
+
+TEST_F(WidgetsTest, TextIsPlacedInItsRectangleByItsAlignment) {
+  RectTransform* rt = Rect("Label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+  auto* t = rt->gameObject().AddComponent<Text>();
+  t->fontSize = 20;
+  t->text = "Hola";
+  const mimbelu::Rect r = rt->rect();
+  struct Case {
+    TextAnchor anchor;
+    float x, y;  // where the glyphs' box sits: 0 left/bottom, 0.5 centre, 1 right/top
+  };
+  const Case cases[] = {{TextAnchor::UpperLeft, 0, 1},     {TextAnchor::UpperCenter, 0.5f, 1},
+                        {TextAnchor::MiddleCenter, 0.5f, 0.5f}, {TextAnchor::MiddleRight, 1, 0.5f},
+                        {TextAnchor::LowerLeft, 0, 0},     {TextAnchor::LowerRight, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.anchor));
+    t->alignment = c.anchor;
+    const TextLayout& l = t->Layout(r, 1.0f);
+    ASSERT_EQ(l.quads.size(), 4u);
+    glm::vec2 mn{1e9f}, mx{-1e9f};
+    for (const auto& q : l.quads) {
+      mn = glm::min(mn, q.min);
+      mx = glm::max(mx, q.max);
+    }
+    // The ink's free space on each side divides as the alignment says (glyph side bearings
+    // and the line's ascent and descent leave a few units).
+    const float freeLeft = mn.x - r.x, freeRight = r.x + r.width - mx.x;
+    const float freeBottom = mn.y - r.y, freeTop = r.y + r.height - mx.y;
+    EXPECT_NEAR(freeLeft / (freeLeft + freeRight), c.x, 0.05f);
+    EXPECT_NEAR(freeBottom / (freeBottom + freeTop), c.y, 0.1f);
+  }
+}
+
 TEST_F(WidgetsTest, InputFieldEditsUtf8ByCharacter) {
   GameObject* box = Box("Nombre", nullptr, {0, 0}, {300, 40});
   RectTransform* textRt = Rect("Text", box, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
