@@ -13,6 +13,16 @@
 
 namespace mimbelu {
 
+const char* ParameterTypeName(AnimatorParameterType t) {
+  switch (t) {
+    case AnimatorParameterType::Float: return "float";
+    case AnimatorParameterType::Int: return "int";
+    case AnimatorParameterType::Bool: return "bool";
+    case AnimatorParameterType::Trigger: return "trigger";
+  }
+  return "?";
+}
+
 MIMBELU_REFLECT(Animator) {
   r.Property("controller", &Animator::controller, &Animator::SetController);
   r.Field("speed", &Animator::speed);
@@ -29,16 +39,6 @@ namespace {
 // A frame that spans more passes than this over a very short looping clip fires each event
 // this many times at most.
 constexpr int kMaxPassesPerFrame = 16;
-
-const char* TypeName(AnimatorParameterType t) {
-  switch (t) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
-  }
-  return "?";
-}
 
 glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float t, ClipProperty p) {
   if (t <= 0) return a;
@@ -162,7 +162,7 @@ AnimatorParameter* Animator::Find(const std::string& name, AnimatorParameterType
     it = params_.emplace(name, p).first;
   } else if (!acceptUndeclared && it->second.type != type) {
     if (warned_.insert(name).second)
-      Log::Warning(fmt::format("Animator parameter \"{}\" is a {}, not a {}", name, TypeName(it->second.type), TypeName(type)),
+      Log::Warning(fmt::format("Animator parameter \"{}\" is a {}, not a {}", name, ParameterTypeName(it->second.type), ParameterTypeName(type)),
                    this);
     return nullptr;
   }

@@ -34,6 +34,8 @@ namespace mimbelu {
 class RuntimeAnimatorController;
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+// "float", "int", "bool" or "trigger", as controller files name them.
+const char* ParameterTypeName(AnimatorParameterType type);
 
 struct AnimatorParameter {
   AnimatorParameterType type = AnimatorParameterType::Float;

@@ -38,16 +38,6 @@ public:
   std::shared_ptr<Asset> LoadAsset(const std::type_info&, const json&) override { return nullptr; }
 };
 
-const char* TypeName(AnimatorParameterType t) {
-  switch (t) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
-  }
-  return "?";
-}
-
 class ControllerParser {
 public:
   ControllerParser(AnimatorController& c, Report& r, LoadContext* assets) : c_(c), r_(r), assets_(assets) {}
@@ -328,7 +318,7 @@ private:
       }
     }
     if (!allowed) {
-      r_.Error(Path(path, "mode"), fmt::format("mode \"{}\" does not apply to the {} parameter \"{}\"", mode, TypeName(type), c.parameter));
+      r_.Error(Path(path, "mode"), fmt::format("mode \"{}\" does not apply to the {} parameter \"{}\"", mode, ParameterTypeName(type), c.parameter));
       return false;
     }
     c.mode = found->mode;

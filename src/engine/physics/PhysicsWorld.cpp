@@ -731,41 +731,33 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t mask, bool triggers) {
+std::vector<RaycastHit> PhysicsWorld::CastRay(const Ray& ray, float maxDistance, uint32_t mask, bool triggers, bool all) {
   if (needsSync_) SyncTransforms();
   btVector3 bmin, bmax;
   broadphase_->getBroadphaseAabb(bmin, bmax);
   RayCallback cb;
   cb.mask = mask;
   cb.triggers = triggers;
-  cb.all = false;
+  cb.all = all;
   cb.origin = ray.origin;
   cb.direction = ray.direction;
   // Only the part of the ray inside the world is cast: long rays lose precision in Bullet.
   if (colliders_.empty() || !(maxDistance > 0) ||
       !ClipToBox(ray.origin, ray.direction, maxDistance, bmin, bmax, cb.t0, cb.t1))
-    return false;
+    return {};
   world_->rayTest(ToBt(ray.GetPoint(cb.t0)), ToBt(ray.GetPoint(cb.t1)), cb);
-  if (cb.hits.empty()) return false;
-  hit = cb.hits.front();
+  return std::move(cb.hits);
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t mask, bool triggers) {
+  std::vector<RaycastHit> hits = CastRay(ray, maxDistance, mask, triggers, false);
+  if (hits.empty()) return false;
+  hit = std::move(hits.front());
   return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t mask, bool triggers) {
-  if (needsSync_) SyncTransforms();
-  btVector3 bmin, bmax;
-  broadphase_->getBroadphaseAabb(bmin, bmax);
-  RayCallback cb;
-  cb.mask = mask;
-  cb.triggers = triggers;
-  cb.all = true;
-  cb.origin = ray.origin;
-  cb.direction = ray.direction;
-  if (colliders_.empty() || !(maxDistance > 0) ||
-      !ClipToBox(ray.origin, ray.direction, maxDistance, bmin, bmax, cb.t0, cb.t1))
-    return {};
-  world_->rayTest(ToBt(ray.GetPoint(cb.t0)), ToBt(ray.GetPoint(cb.t1)), cb);
-  std::vector<RaycastHit> hits = std::move(cb.hits);
+  std::vector<RaycastHit> hits = CastRay(ray, maxDistance, mask, triggers, true);
   std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   // One hit per collider: a mesh reports every triangle it crosses.
   std::vector<RaycastHit> out;

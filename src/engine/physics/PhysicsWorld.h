@@ -90,6 +90,8 @@ private:
     PairKey key;
   };
 
+  // The hits of a ray: the nearest only, or every one in no particular order.
+  std::vector<RaycastHit> CastRay(const Ray& ray, float maxDistance, uint32_t mask, bool triggers, bool all);
   void SyncColliders(bool forStep);
   void SyncBodies(bool forStep, float dt);
   void ApplySettings(Rigidbody& rb, float dt);
