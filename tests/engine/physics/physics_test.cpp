@@ -332,6 +332,36 @@ TEST_F(PhysicsTest, KinematicBodyDoesNotFallUntilMadeDynamic) {
   EXPECT_NEAR(pet.transform().position().y, 0.25f, 0.02f);
 }
 
+TEST_F(PhysicsTest, DraggedToyReleasedFliesWithTheVelocityItIsGiven) {
+  // Dragging: kinematic, no collisions, moved by hand every frame. Releasing: dynamic,
+  // collisions on and, for a throw, the velocity of the last frame written in the same frame.
+  Box("Suelo", {0, -0.5f, 0}, {40, 1, 40}, g_ground);
+  struct Case {
+    const char* what;
+    bool thrown;
+  };
+  for (const Case c : {Case{"thrown", true}, Case{"let go", false}}) {
+    SCOPED_TRACE(c.what);
+    GameObject& toy = Ball("Pelota", {0, 2, 0}, 0.25f, g_drag);
+    Rigidbody* rb = Body(toy, /*kinematic=*/true);
+    rb->detectCollisions = false;
+    for (int i = 1; i <= 10; ++i) {
+      toy.transform().SetPosition({0.1f * i, 2, 0});  // 5 units per second along x
+      Step();
+    }
+    rb->isKinematic = false;
+    rb->detectCollisions = true;
+    if (c.thrown) rb->SetVelocity({4, 0, 0});
+    Step();
+    EXPECT_NEAR(rb->velocity().x, c.thrown ? 4.0f : 0.0f, 1e-3f);
+    EXPECT_NEAR(toy.transform().position().x, c.thrown ? 1.0f + 4 * 0.02f : 1.0f, 1e-3f);
+    EXPECT_LT(rb->velocity().y, 0.0f);  // falling
+    scene.Run(2.0, 0.02f);
+    EXPECT_NEAR(toy.transform().position().y, 0.25f, 0.02f);  // collides with the floor again
+    scene.DestroyImmediate(&toy);
+  }
+}
+
 TEST_F(PhysicsTest, FreezePositionYKeepsTheHeight) {
   GameObject& pet = Ball("Gato", {0, 3, 0}, 0.3f);
   Rigidbody* rb = Body(pet);
