@@ -55,8 +55,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screen) {
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
-  auto it = pointers_.find(pointerId);
-  return it != pointers_.end() && it->second->pointerEnter;
+  const PointerEventData* p = pointer(pointerId);
+  return p && p->pointerEnter;
 }
 
 bool EventSystem::IsPointerOverGameObject() const {
@@ -66,6 +66,8 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 const PointerEventData* EventSystem::pointer(int pointerId) const {
+  // Touch 0 that is the held mouse is the mouse pointer.
+  if (pointerId == 0 && mouseIsTouch0_) pointerId = -1;
   auto it = pointers_.find(pointerId);
   return it == pointers_.end() ? nullptr : it->second.get();
 }
@@ -229,10 +231,14 @@ void EventSystem::ProcessTouches() {
   const glm::vec2 mouse = Input::mousePosition();
   const bool mouseActive = Input::GetMouseButton(0) || Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0);
   std::vector<int> seen;
+  mouseIsTouch0_ = false;
   for (const Touch& t : Input::touches()) {
     // The desktop layer reports the held mouse button as touch 0 as well: the mouse pointer
     // already handles it.
-    if (t.fingerId == 0 && mouseActive && t.position == mouse) continue;
+    if (t.fingerId == 0 && mouseActive && t.position == mouse) {
+      mouseIsTouch0_ = true;
+      continue;
+    }
     seen.push_back(t.fingerId);
     bool created = false;
     PointerEventData& p = Data(t.fingerId, created);

@@ -165,7 +165,8 @@ public:
 
   // Every interface object under a screen point, topmost first.
   std::vector<RaycastResult> RaycastAll(glm::vec2 screenPosition);
-  // True when the pointer (-1 the mouse; a finger id) is over an interface object this frame.
+  // True when the pointer (-1 the mouse; a finger id; touch 0 while it is the held mouse) is
+  // over an interface object this frame.
   bool IsPointerOverGameObject(int pointerId) const;
   // True when any pointer is.
   bool IsPointerOverGameObject() const;
@@ -203,6 +204,7 @@ private:
   std::map<int, std::unique_ptr<PointerEventData>> pointers_;
   Ref<GameObject> selected_;
   bool selecting_ = false;
+  bool mouseIsTouch0_ = false;  // this frame's touch 0 is the held mouse
 };
 
 }  // namespace mimbelu

@@ -228,6 +228,7 @@ TEST_F(EventsTest, MouseHeldAsTouchZeroIsOnePointer) {
   t.phase = TouchPhase::Began;
   Input::SetTouches({t});
   Frame();
+  EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(0)) << "touch 0 is the mouse, over the tile";
   Input::BeginFrame();
   Input::SetMouseButton(0, false);
   t.phase = TouchPhase::Ended;

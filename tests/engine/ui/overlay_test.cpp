@@ -6,13 +6,10 @@
 #include <SDL.h>
 #include <imgui.h>
 
-#include <memory>
-
-#include "engine/core/Scene.h"
-#include "engine/input/Input.h"
+#include "UiFixture.h"
 #include "engine/ui/ImGuiOverlay.h"
 
-namespace mimbelu {
+namespace mimbelu::testing {
 namespace {
 
 SDL_Event EventOfType(Uint32 type) {
@@ -21,13 +18,10 @@ SDL_Event EventOfType(Uint32 type) {
   return e;
 }
 
-class OverlayTest : public ::testing::Test {
+class OverlayTest : public UiFixture {
 protected:
   void SetUp() override {
-    Input::Reset();
-    Screen::SetSize(1366, 768);
-    scene = std::make_unique<Scene>();
-    scene->MakeActive();
+    UiFixture::SetUp();
     // A developer window 200 x 150 pixels at (100, 100) from the top-left.
     ImGuiOverlay::Add(nullptr, [this] {
       ImGui::SetNextWindowPos(ImVec2(100, 100));
@@ -38,10 +32,6 @@ protected:
       ImGui::End();
     });
     overlay = &scene->System<ImGuiOverlay>();
-  }
-  void TearDown() override {
-    scene.reset();
-    Input::Reset();
   }
   // Frames with the mouse at a point given from the top-left, as ImGui counts.
   void Frames(glm::vec2 topLeft, bool held, int n = 3) {
@@ -69,7 +59,6 @@ protected:
            overlay->Consumes(EventOfType(SDL_TEXTINPUT));
   }
 
-  std::unique_ptr<Scene> scene;
   ImGuiOverlay* overlay = nullptr;
   bool focusField = false;
   char name[32] = {};
@@ -107,4 +96,4 @@ TEST_F(OverlayTest, KeysAndTypedTextGoToAFocusedOverlayField) {
 }
 
 }  // namespace
-}  // namespace mimbelu
+}  // namespace mimbelu::testing
