@@ -15,8 +15,28 @@
 #include <epoxy/gl.h>
 #include "engine/render/procedural/MeshGenerators.h"
 #include "engine/render/procedural/TextureGenerators.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
 
 namespace mimbelu {
+
+// Captures the way the share button does: from a routine, once the frame is finished.
+class CapturaAlFinal : public Component {
+  MIMBELU_COMPONENT(CapturaAlFinal, Component)
+public:
+  std::shared_ptr<Texture> captured;
+  int frameAsked = -1, frameGot = -1;
+  Routine Captura() {
+    co_await WaitForEndOfFrame{};
+    frameAsked = Time::frameCount();
+    ScreenCapture::Request([this](std::shared_ptr<Texture> t) {
+      captured = t;
+      frameGot = Time::frameCount();
+    });
+  }
+};
+MIMBELU_REFLECT(CapturaAlFinal) {}
+
 namespace {
 
 const glm::ivec4 kBlue{0, 0, 255, 255};
@@ -227,6 +247,20 @@ TEST_F(RendererTest, ScreenCaptureSavesTheFinishedFrame) {
   EXPECT_GT(std::filesystem::file_size(dir / "frame.png"), 100u);
   EXPECT_GT(std::filesystem::file_size(dir / "frame.jpg"), 100u);
   std::filesystem::remove_all(dir);
+
+  // Asked for at the end of a frame, the capture is that same frame with the interface on it.
+  DrawList2D list;
+  const glm::vec2 corners[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+  const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  list.AddQuad(corners, uvs, glm::vec4(0, 1, 0, 1), nullptr, {0, 0, 0, 0});
+  scene->System<Overlay2D>().lists.push_back(&list);
+  auto* share = scene->CreateObject("compartir").AddComponent<CapturaAlFinal>();
+  share->StartRoutine(share->Captura());
+  scene->Frame(1.0f / 30);
+  ASSERT_TRUE(share->captured);
+  EXPECT_EQ(share->frameGot, share->frameAsked);
+  EXPECT_EQ(At(*share->captured, 20, 20), glm::ivec4(0, 255, 0, 255));
+  EXPECT_EQ(At(*share->captured, kW / 2, kH / 2), glm::ivec4(255, 0, 0, 255));
 }
 
 TEST_F(RendererTest, ShadersAlsoCompileAsGlslEs300) {
