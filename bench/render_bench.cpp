@@ -110,6 +110,7 @@ void BM_RenderResidentAfter600Frames(benchmark::State& state) {
     long at300 = 0;
     for (int i = 0; i < 600; ++i) {
       s.game->scene()->Frame(1.0f / 60);
+      s.window->Swap();  // as the main loop does: the driver retires the frame's buffers
       if (i == 299) at300 = ResidentKiB();
     }
     glFinish();
