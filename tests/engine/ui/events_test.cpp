@@ -2,6 +2,8 @@
 
 #include "UiFixture.h"
 #include "engine/core/Reflect.h"
+#include "engine/resources/Prefab.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
@@ -173,6 +175,36 @@ TEST_F(EventsTest, PressDragOutAndExitOverTheSafetyZoneTakesTheItemAndHandsTheDr
   EXPECT_EQ(content->anchoredPosition, contentBefore);
   EXPECT_EQ(tile->taken, 1);
   EXPECT_EQ(Join(tile->events), "enter down up(dragging) exit");
+}
+
+TEST_F(EventsTest, AnAuthoredZoneHearsThePointerEnterWhilePressed) {
+  // A zone over the right half of the play area calls its method when a pressed finger enters.
+  const char* json = R"({
+    "name": "Zonas",
+    "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+    "children": [
+      {"name": "Manager", "components": [{"type": "Counter"}]},
+      {"name": "Zona",
+       "components": [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                      {"type": "Image", "color": [0, 0, 0, 0]},
+                      {"type": "EventTrigger", "triggers": [
+                         {"eventID": 0, "callback": [{"target": "Manager", "method": "Cuenta"}]},
+                         {"eventID": 1, "callback": [{"target": "Manager", "method": "Nombre", "argument": "fuera"}]}]}]}
+    ]})";
+  auto prefab = Prefab::FromJson(std::string(json), "prefabs/test_zones.json");
+  ASSERT_TRUE(prefab);
+  GameObject* zones = Instantiate(*prefab, &canvasObject->transform());
+  ASSERT_TRUE(zones);
+  auto* counter = zones->transform().Find("Manager")->gameObject().GetComponent<Counter>();
+  const glm::vec2 start = Center(&tiles[0]->gameObject());
+  Drag(start, {1000, start.y}, 8, false);
+  EXPECT_EQ(counter->calls, 1) << "entered once, the finger still down";
+  MoveTo({1100, start.y});
+  EXPECT_EQ(counter->calls, 1);
+  MoveTo({500, start.y});
+  EXPECT_EQ(counter->last, "fuera") << "left while pressed";
+  Release({500, start.y});
+  EXPECT_EQ(counter->calls, 1);
 }
 
 TEST_F(EventsTest, DraggingAlongTheBarScrollsItAndClicksNothing) {

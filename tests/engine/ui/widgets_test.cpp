@@ -352,6 +352,19 @@ TEST_F(WidgetsTest, OutlinesDrawFourOffsetCopiesBehindTheirGraphic) {
   EXPECT_EQ(scene->System<CanvasSystem>().Build()[0]->vertices.size(), 4u);
 }
 
+TEST_F(WidgetsTest, ScrollContentIsClippedToItsMask) {
+  // A 100 x 100 view at the centre of the screen; one tile half inside it, one far below.
+  RectTransform* view = Rect("Vista", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  view->gameObject().AddComponent<RectMask2D>();
+  Rect("Medio", &view->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 0}, {60, 60})->gameObject().AddComponent<Image>();
+  Rect("Fuera", &view->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {60, 60})->gameObject().AddComponent<Image>();
+  const auto lists = scene->System<CanvasSystem>().Build();
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_EQ(lists[0]->vertices.size(), 4u) << "the tile outside the view is not drawn";
+  ASSERT_EQ(lists[0]->commands.size(), 1u);
+  EXPECT_EQ(lists[0]->commands[0].clip, glm::vec4(633, 334, 100, 100)) << "the other is cut at the view's edge";
+}
+
 TEST_F(WidgetsTest, WidgetsLoadFromPrefabsWithTheirBindings) {
   const char* json = R"({
     "name": "Panel",
