@@ -113,5 +113,20 @@ TEST_F(MainSceneDrawTest, TheDirtOverlayShowsWithinOneStage) {
   EXPECT_GT(Difference(*clean, *overlaid), pixels * 2) << "the dirt overlay hardly shows";
 }
 
+// Clothes hide body parts through the transparent material: hidden, the torso is gone from
+// the picture; shown again, the picture is as before.
+TEST_F(MainSceneDrawTest, HiddenPartsLeaveThePicture) {
+  auto* v = ControlVariables::instance;
+  ASSERT_NE(v, nullptr);
+  const auto shown = Frames(3);
+  ControlVariables::OcultarCuerpo(true);
+  const auto hidden = Frames(1);
+  ControlVariables::OcultarCuerpo(false);
+  const auto again = Frames(1);
+  const long pixels = (shown->width() / 3) * (shown->height() / 3);
+  EXPECT_GT(Difference(*shown, *hidden), pixels * 3);
+  EXPECT_LT(Difference(*shown, *again), Difference(*shown, *hidden) / 10);
+}
+
 }  // namespace
 }  // namespace mimbelu
