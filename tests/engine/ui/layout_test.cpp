@@ -129,6 +129,7 @@ TEST_F(LayoutTest, GridPlacesCellsForFixedColumnsAndFixedRows) {
       {"2 rows filled down first, 4th child", G::Constraint::FixedRowCount, 2, G::Axis::Vertical, G::Corner::UpperLeft, 5, 3, {160, -80}},
       {"2 rows filled down first, 5th child", G::Constraint::FixedRowCount, 2, G::Axis::Vertical, G::Corner::UpperLeft, 5, 4, {270, -25}},
       {"3 columns from the upper right", G::Constraint::FixedColumnCount, 3, G::Axis::Horizontal, G::Corner::UpperRight, 7, 0, {270, -25}},
+      {"flexible: as many columns as fit in 400 units", G::Constraint::Flexible, 0, G::Axis::Horizontal, G::Corner::UpperLeft, 7, 4, {160, -80}},
   };
   int n = 0;
   for (const Case& c : cases) {

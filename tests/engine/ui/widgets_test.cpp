@@ -2,7 +2,9 @@
 
 #include "UiFixture.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Log.h"
 #include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
@@ -350,6 +352,32 @@ TEST_F(WidgetsTest, OutlinesDrawFourOffsetCopiesBehindTheirGraphic) {
   }
   outline->SetEnabled(false);
   EXPECT_EQ(scene->System<CanvasSystem>().Build()[0]->vertices.size(), 4u);
+}
+
+TEST_F(WidgetsTest, ProceduralIconsLoadByPathAsWhiteShapesOnClearPixels) {
+  struct Case {
+    const char* path;
+    int size;
+    bool centre, corner;  // opaque or clear
+  };
+  const Case cases[] = {{"procedural/icon?shape=circle&size=32", 32, true, false},
+                        {"procedural/icon?shape=ring&size=40", 40, false, false},
+                        {"procedural/icon?shape=rounded&size=16", 16, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto t = Resources::Load<Texture>(c.path);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->width(), c.size);
+    EXPECT_EQ(t->GetPixel(c.size / 2, c.size / 2).a > 0.99f, c.centre);
+    EXPECT_EQ(t->GetPixel(0, 0).a > 0.01f, c.corner);
+    EXPECT_EQ(t->GetPixel(c.size / 2, c.size / 2).r, 1.0f) << "white, for the image colour to tint";
+  }
+  // An unknown shape is a filled square, with an error line.
+  Log::Capture log;
+  auto square = Resources::Load<Texture>("procedural/icon?shape=blob&size=8");
+  ASSERT_TRUE(square);
+  EXPECT_EQ(square->GetPixel(0, 0).a, 1.0f);
+  EXPECT_TRUE(log.Contains("unknown shape \"blob\""));
 }
 
 TEST_F(WidgetsTest, ScrollContentIsClippedToItsMask) {
