@@ -10,7 +10,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/procedural/MeshGenerators.h"
+#include "engine/core/Project.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/time/Clock.h"
@@ -126,6 +130,25 @@ TEST_F(MainSceneDrawTest, HiddenPartsLeaveThePicture) {
   const long pixels = (shown->width() / 3) * (shown->height() / 3);
   EXPECT_GT(Difference(*shown, *hidden), pixels * 3);
   EXPECT_LT(Difference(*shown, *again), Difference(*shown, *hidden) / 10);
+}
+
+// The shop preview's layer is for the preview camera only: the room's camera leaves it out.
+TEST_F(MainSceneDrawTest, TheMainCameraLeavesOutTheShopPreviewLayer) {
+  const auto before = Frames(3);
+  auto& caja = game->scene()->CreateObject("articulo en la tienda");
+  caja.layer = LayerMask::NameToLayer("rendertienda");
+  ASSERT_GE(caja.layer, 0);
+  auto* filter = caja.AddComponent<MeshFilter>();
+  filter->sharedMesh = MakeBox(glm::vec3(0.3f));
+  auto* r = caja.AddComponent<MeshRenderer>();
+  auto rojo = std::make_shared<Material>();
+  rojo->SetColor("_Color", {1, 0, 0, 1});
+  r->sharedMaterials = {rojo};
+  caja.transform().SetPosition(Camera::main()->transform().TransformPoint({0, 0, 1}));
+  EXPECT_LT(Difference(*before, *Frames(1)), 1000);
+  caja.layer = 0;  // on an ordinary layer the same box fills the middle of the picture
+  const long pixels = (before->width() / 3) * (before->height() / 3);
+  EXPECT_GT(Difference(*before, *Frames(1)), pixels * 20);
 }
 
 }  // namespace
