@@ -143,6 +143,32 @@ TEST_F(RendererTest, InterfaceListsDrawInSortOrderInsideTheirClipRectangles) {
   EXPECT_TRUE(overlay.lists.empty());  // handed over for one frame only
 }
 
+TEST_F(RendererTest, MainTextureScaleRepeatsTheTexture) {
+  // Left half red, right half green; drawn without filtering so the halves stay sharp.
+  auto tex = MakeStripesTexture(4, 4, {1, 0, 0, 1}, {0, 1, 0, 1}, 1, true);
+  tex->filter = false;
+  tex->repeat = true;
+  auto mat = Flat({1, 1, 1, 1});
+  mat->SetTexture("_MainTex", tex);
+  Object("cubo", MakeBox(glm::vec3(1.0f)), mat);
+  auto t = Frame();
+  int x0 = -1, x1 = -1;  // the front face's extent along the middle row
+  for (int x = 0; x < kW; ++x)
+    if (At(*t, x, kH / 2) != kBlue) {
+      if (x0 < 0) x0 = x;
+      x1 = x;
+    }
+  ASSERT_GT(x1 - x0, 40);
+  const int w = x1 - x0, a = x0 + w / 8, b = x0 + 3 * w / 8;
+  EXPECT_EQ(At(*t, a, kH / 2), At(*t, b, kH / 2));  // one half of the texture
+  mat->SetTextureScale("_MainTex", {2, 1});
+  t = Frame();
+  const glm::ivec4 pa = At(*t, a, kH / 2), pb = At(*t, b, kH / 2);
+  EXPECT_NE(pa, pb);  // twice across the face: both halves within the same quarter span
+  EXPECT_EQ(pa.r + pb.r, 255);
+  EXPECT_EQ(pa.g + pb.g, 255);
+}
+
 TEST_F(RendererTest, DirtOverlayTransparencyAndHiddenParts) {
   auto mat = Flat({1, 1, 1, 1});
   auto& cubo = Object("cubo", MakeBox(glm::vec3(1.0f)), mat);
