@@ -125,16 +125,26 @@ MIMBELU_SCENARIO_COMMAND(ui, "ui", "ui <path>",
   ctx.Result(out);
 }
 
+// The single point of a command (a widget path or x y); false when it failed (already reported).
+static bool ReadOnlyPoint(ScenarioContext& ctx, Scene& scene, const std::vector<std::string>& args, const char* usage,
+                          glm::vec2& p) {
+  size_t i = 0;
+  const PointRead read = ReadPoint(ctx, scene, args, i, p);
+  if (read == kReported) return false;
+  if (read == kMissing || i != args.size()) {
+    ctx.Fail(usage);
+    return false;
+  }
+  return true;
+}
+
 MIMBELU_SCENARIO_COMMAND(tap, "tap", "tap <path|x y>",
                          "touches and lifts one finger at a widget's centre or a point (two frames); "
                          "answers what was under the finger, topmost first") {
   Scene* scene = ctx.RequireScene();
   if (!scene) return;
-  size_t i = 0;
   glm::vec2 p;
-  const PointRead read = ReadPoint(ctx, *scene, args, i, p);
-  if (read == kReported) return;
-  if (read == kMissing || i != args.size()) return ctx.Fail("usage: tap <path|x y>");
+  if (!ReadOnlyPoint(ctx, *scene, args, "usage: tap <path|x y>", p)) return;
   const std::string under = UnderPointer(*scene, p);
   SetFinger(p, TouchPhase::Began);
   ctx.RunFrames(1);
@@ -149,11 +159,8 @@ MIMBELU_SCENARIO_COMMAND(press, "press", "press <path|x y>",
                          "drag and release); answers what is under it") {
   Scene* scene = ctx.RequireScene();
   if (!scene) return;
-  size_t i = 0;
   glm::vec2 p;
-  const PointRead read = ReadPoint(ctx, *scene, args, i, p);
-  if (read == kReported) return;
-  if (read == kMissing || i != args.size()) return ctx.Fail("usage: press <path|x y>");
+  if (!ReadOnlyPoint(ctx, *scene, args, "usage: press <path|x y>", p)) return;
   const std::string under = UnderPointer(*scene, p);
   SetFinger(p, TouchPhase::Began);
   ctx.RunFrames(1);
