@@ -139,16 +139,20 @@ bool Scene::Usable(const Component* c, bool includeInactive) {
   return includeInactive || c->gameObject().activeInHierarchy();
 }
 
+bool Scene::Findable(const GameObject* go) {
+  return go && go->IsAlive() && !go->destroying_ && go->activeInHierarchy();
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
   for (const auto& go : objects_)
-    if (go && go->IsAlive() && !go->destroying_ && go->activeInHierarchy() && go->tag == tag) return go.get();
+    if (Findable(go.get()) && go->tag == tag) return go.get();
   return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   for (const auto& go : objects_)
-    if (go && go->IsAlive() && !go->destroying_ && go->activeInHierarchy() && go->tag == tag) out.push_back(go.get());
+    if (Findable(go.get()) && go->tag == tag) out.push_back(go.get());
   return out;
 }
 
@@ -158,7 +162,7 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
   const size_t slash = path.find('/');
   if (slash == std::string_view::npos) {
     for (const auto& go : objects_)
-      if (go && go->IsAlive() && !go->destroying_ && go->activeInHierarchy() && go->name == path) return go.get();
+      if (Findable(go.get()) && go->name == path) return go.get();
     return nullptr;
   }
   const std::string_view rootName = path.substr(0, slash);

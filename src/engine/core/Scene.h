@@ -170,6 +170,7 @@ private:
   };
 
   static bool Usable(const Component* c, bool includeInactive);
+  static bool Findable(const GameObject* go);  // alive, not being destroyed, active
   void AddSystem(std::type_index key, std::unique_ptr<SceneSystem> s);
   void Register(Component& c);
   void RunStarts();
