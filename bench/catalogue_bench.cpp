@@ -13,7 +13,7 @@
 #include "engine/core/Project.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/prefs/StoredDate.h"
 #include "vitals/ControlVariables.h"
 
@@ -80,7 +80,7 @@ BENCHMARK(BM_FindByIDNoStatic)->Arg(1)->Arg(100);
 // One frame of rubbing a sponge over the baby: range(0) = 0 while the accumulator fills,
 // 1 once the sponge is saturated (every frame cleans, pays fifths and saves: the costly case).
 void BM_RubbingFrame(benchmark::State& state) {
-  PlayerPrefs::ResetInMemory();
+  Preferences::ResetInMemory();
   Log::SetQuiet(true);
   Screen::SetSize(1366, 768);
   Scene scene;
@@ -96,8 +96,8 @@ void BM_RubbingFrame(benchmark::State& state) {
   esponja.horaslimite = 3;
   esponja.felicidad = 2;
   esponja.salud = 2;
-  PlayerPrefs::SetString("esponja", EncodeStoredDate(DateTime::Now()));
-  PlayerPrefs::SetFloat("esponjavalue", 50.0f);
+  Preferences::SetString("esponja", EncodeStoredDate(DateTime::Now()));
+  Preferences::SetFloat("esponjavalue", 50.0f);
   const bool saturado = state.range(0) == 1;
   float x = 100;
   for (auto _ : state) {
@@ -108,7 +108,7 @@ void BM_RubbingFrame(benchmark::State& state) {
     vitals->esteItemEstaSobreTi(esponja);
   }
   Log::SetQuiet(false);
-  PlayerPrefs::ResetInMemory();
+  Preferences::ResetInMemory();
 }
 BENCHMARK(BM_RubbingFrame)->Arg(0)->Arg(1);
 

@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/Analytics.h"
@@ -38,7 +38,7 @@ struct MainScene {
 };
 
 void BM_VitalTick(benchmark::State& state) {
-  PlayerPrefs::ResetInMemory();
+  Preferences::ResetInMemory();
   MainScene main;
   if (!main.vitals) return state.SkipWithError("the main scene has no vitals object");
   main.scene.Frame(0);  // the restore
@@ -46,7 +46,7 @@ void BM_VitalTick(benchmark::State& state) {
     main.vitals->FixedUpdate();
     benchmark::DoNotOptimize(main.vitals->suciedad.Get());
   }
-  PlayerPrefs::ResetInMemory();
+  Preferences::ResetInMemory();
 }
 BENCHMARK(BM_VitalTick);
 
@@ -54,7 +54,7 @@ void BM_StartupRestore(benchmark::State& state) {
   const char* base = std::getenv("MIMBELU_BENCH_DIR");
   const fs::path dir = fs::path(base && *base ? base : fs::current_path()) / "vitals_bench_store";
   fs::remove_all(dir);
-  PlayerPrefs::Open(dir);
+  Preferences::Open(dir);
   {
     MainScene first;  // a first start writes the saved game
     first.scene.Frame(0);
@@ -66,7 +66,7 @@ void BM_StartupRestore(benchmark::State& state) {
     // Each restore subscribes to the language change once; drop it so listeners don't pile up.
     LocalizationManager::OnCambioDeIdioma.Clear();
   }
-  PlayerPrefs::Close();
+  Preferences::Close();
   fs::remove_all(dir);
 }
 BENCHMARK(BM_StartupRestore);

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/AnalyticsJsonLines.h"
@@ -49,7 +49,7 @@ bool Game::Open() {
   }
   Application::SetPersistentDataPath(dir);
   if (options_.logToFile) Log::SetFile(dir / "mimbelu.log");
-  if (!PlayerPrefs::Open(dir)) Log::Error("the preference store works in memory only: nothing will be kept");
+  if (!Preferences::Open(dir)) Log::Error("the preference store works in memory only: nothing will be kept");
   Services::SetAnalytics(std::make_shared<JsonLinesAnalytics>(dir / "analytics.jsonl"));
   open_ = true;
   return true;
@@ -57,8 +57,8 @@ bool Game::Open() {
 
 void Game::Close() {
   if (!open_) return;
-  PlayerPrefs::Save();
-  PlayerPrefs::Close();
+  Preferences::Save();
+  Preferences::Close();
   Services::SetAnalytics(nullptr);
   if (options_.logToFile) Log::SetFile({});
   open_ = false;
@@ -86,7 +86,7 @@ bool Game::Start() {
 void Game::Stop() {
   if (!scene_) return;
   // The platform saves the store when the application ends.
-  PlayerPrefs::Save();
+  Preferences::Save();
   scene_.reset();
 }
 

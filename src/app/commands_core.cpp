@@ -6,7 +6,7 @@
 #include "app/ScenarioRunner.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/prefs/StoredDate.h"
 #include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
@@ -148,46 +148,46 @@ MIMBELU_SCENARIO_COMMAND(pref_set, "pref-set", "pref-set <int|float|string|bool|
     if (type == "int") {
       const long long v = std::stoll(value, &used);
       if (used != value.size() || v < INT32_MIN || v > INT32_MAX) throw std::invalid_argument(value);
-      PlayerPrefs::SetInt(key, static_cast<int32_t>(v));
+      Preferences::SetInt(key, static_cast<int32_t>(v));
     } else if (type == "float") {
       const float v = std::stof(value, &used);
       if (used != value.size()) throw std::invalid_argument(value);
-      PlayerPrefs::SetFloat(key, v);
+      Preferences::SetFloat(key, v);
     } else if (type == "string") {
-      PlayerPrefs::SetString(key, value);
+      Preferences::SetString(key, value);
     } else if (type == "bool") {
       if (value != "true" && value != "false") throw std::invalid_argument(value);
-      PlayerPrefs::SetBool(key, value == "true");
+      Preferences::SetBool(key, value == "true");
     } else if (type == "date") {
       const auto when = DateTime::ParseIso8601(value);
       if (!when) throw std::invalid_argument(value);
-      PlayerPrefs::SetString(key, EncodeStoredDate(when->ToLocalTime()));
+      Preferences::SetString(key, EncodeStoredDate(when->ToLocalTime()));
     } else {
       return ctx.Fail("unknown type " + type + " (int, float, string, bool or date)");
     }
   } catch (const std::exception&) {
     return ctx.Fail("\"" + value + "\" is not a " + type);
   }
-  PlayerPrefs::Save();
+  Preferences::Save();
 }
 
 MIMBELU_SCENARIO_COMMAND(pref_get, "pref-get", "pref-get <key>",
                          "the stored value with its type (a date text also shows its date), or absent") {
   if (args.size() != 1) return ctx.Fail("usage: pref-get <key>");
-  const auto type = PlayerPrefs::Store().TypeOfKey(args[0]);
+  const auto type = Preferences::Store().TypeOfKey(args[0]);
   if (!type) return ctx.Result("absent");
-  for (const PrefEntry& e : PlayerPrefs::Keys())
+  for (const PrefEntry& e : Preferences::Keys())
     if (e.key == args[0]) return ctx.Result(StoredText(e.type, e.value));
 }
 
 MIMBELU_SCENARIO_COMMAND(pref_del, "pref-del", "pref-del <key>", "deletes a stored key and saves") {
   if (args.size() != 1) return ctx.Fail("usage: pref-del <key>");
-  PlayerPrefs::DeleteKey(args[0]);
-  PlayerPrefs::Save();
+  Preferences::DeleteKey(args[0]);
+  Preferences::Save();
 }
 
 MIMBELU_SCENARIO_COMMAND(dump, "dump", "dump", "every stored key, sorted, as: dump <key> = <type> <value>") {
-  for (const PrefEntry& e : PlayerPrefs::Keys()) ctx.Print("dump " + e.key, StoredText(e.type, e.value));
+  for (const PrefEntry& e : Preferences::Keys()) ctx.Print("dump " + e.key, StoredText(e.type, e.value));
 }
 
 MIMBELU_SCENARIO_COMMAND(get, "get", "get [<object>:]<Component>.<field>",

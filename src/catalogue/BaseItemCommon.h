@@ -4,7 +4,7 @@
 //
 //   auto item = std::make_shared<InterfazBaseItem>();   // records are shared, never copied
 //   item->id = "biberon";  item->MinimumLevel = 2;
-//   PlayerPrefs::SetInt(item->id + "comprado", 1);      // per-record keys start with the id
+//   Preferences::SetInt(item->id + "comprado", 1);      // per-record keys start with the id
 //
 // Records are plain data: the catalogue file fills the authored fields, and a little run-time
 // state (Comprado, Cantidad, the unlock fields) is changed on the shared object by its writer.

@@ -4,7 +4,7 @@
 
 #include "catalogue/CatalogueReflect.h"
 #include "engine/core/StaticState.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 
 namespace mimbelu {
 
@@ -62,10 +62,10 @@ std::shared_ptr<InterfazBaseItem> ItemsDatabase::FindByIDNoStatic(std::string_vi
 void ItemsDatabase::RestauraEstado() {
   for (const auto& item : items.items) {
     if (!item) continue;
-    if (const std::string key = item->id + "comprado"; PlayerPrefs::HasKey(key))
-      item->Comprado = PlayerPrefs::GetInt(key) != 0;
-    if (const std::string key = item->id + "cantidad"; PlayerPrefs::HasKey(key))
-      item->Cantidad = PlayerPrefs::GetInt(key);
+    if (const std::string key = item->id + "comprado"; Preferences::HasKey(key))
+      item->Comprado = Preferences::GetInt(key) != 0;
+    if (const std::string key = item->id + "cantidad"; Preferences::HasKey(key))
+      item->Cantidad = Preferences::GetInt(key);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/StaticState.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 
 namespace mimbelu {
 
@@ -21,7 +21,7 @@ MIMBELU_REFLECT(LocalizationManager) {
 
 void LocalizationManager::Awake() {
   if (!instance) instance = this;
-  if (PlayerPrefs::HasKey("idioma")) currentLanguageID = PlayerPrefs::GetInt("idioma");
+  if (Preferences::HasKey("idioma")) currentLanguageID = Preferences::GetInt("idioma");
 }
 
 void LocalizationManager::OnDestroy() {
@@ -35,8 +35,8 @@ std::string LocalizationManager::GetText(const std::string& key) {
 
 void LocalizationManager::SetCurrentID(int id) {
   currentLanguageID = id;
-  PlayerPrefs::SetInt("idioma", id);
-  PlayerPrefs::Save();
+  Preferences::SetInt("idioma", id);
+  Preferences::Save();
   OnCambioDeIdioma.Raise();
 }
 

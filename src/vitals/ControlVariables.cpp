@@ -20,7 +20,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/prefs/StoredDate.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -155,54 +155,54 @@ float ControlVariables::HorasDesde(std::string_view key) {
 
 void ControlVariables::Start() {
   // 1. Name.
-  if (!PlayerPrefs::HasKey("TieneNombre")) InterfaceManager::SacarPanelNombre();
-  else NombreBebe = PlayerPrefs::GetString("Nombre");
+  if (!Preferences::HasKey("TieneNombre")) InterfaceManager::SacarPanelNombre();
+  else NombreBebe = Preferences::GetString("Nombre");
 
   // 2. Birth.
-  if (PlayerPrefs::HasKey("nacio")) {
+  if (Preferences::HasKey("nacio")) {
     nacio = true;
     nacimiento = RecuperaFecha("naciofecha");
   } else {
     nacimiento = DateTime::Now();
-    PlayerPrefs::SetBool("nacio", true);
+    Preferences::SetBool("nacio", true);
     SalvaFecha("naciofecha", nacimiento);
     nacio = true;
   }
   OnPonNacimiento.Raise(nacimiento);
 
   // 3. Stomach.
-  if (PlayerPrefs::HasKey("AlimentacionEfectivavalue"))
-    AlimentacionEfectiva = PlayerPrefs::GetFloat("AlimentacionEfectivavalue");
-  if (PlayerPrefs::HasKey("estomagovalue")) {
-    estomago = PlayerPrefs::GetFloat("estomagovalue") - EstomagoVelocidadDescenso * HorasDesde("estomagofecha");
+  if (Preferences::HasKey("AlimentacionEfectivavalue"))
+    AlimentacionEfectiva = Preferences::GetFloat("AlimentacionEfectivavalue");
+  if (Preferences::HasKey("estomagovalue")) {
+    estomago = Preferences::GetFloat("estomagovalue") - EstomagoVelocidadDescenso * HorasDesde("estomagofecha");
     if (estomago < 0.0f) estomago = 0.0f;
   } else {
     SalvaFecha("estomagofecha", DateTime::Now());
-    PlayerPrefs::SetFloat("estomagovalue", estomago);
-    PlayerPrefs::Save();
+    Preferences::SetFloat("estomagovalue", estomago);
+    Preferences::Save();
   }
-  if (PlayerPrefs::HasKey("Sobreestomagovalue")) {
-    Sobreestomago = PlayerPrefs::GetFloat("Sobreestomagovalue") -
+  if (Preferences::HasKey("Sobreestomagovalue")) {
+    Sobreestomago = Preferences::GetFloat("Sobreestomagovalue") -
                     EstomagoVelocidadDescenso * HorasDesde("Sobreestomagofecha");
     if (Sobreestomago < 0.0f) Sobreestomago = 0.0f;
   } else {
     SalvaFecha("Sobreestomagofecha", DateTime::Now());
-    PlayerPrefs::SetFloat("Sobreestomagovalue", Sobreestomago);
-    PlayerPrefs::Save();
+    Preferences::SetFloat("Sobreestomagovalue", Sobreestomago);
+    Preferences::Save();
   }
 
   // 4. Dirt (no lower bound here: the tick does not lower dirt either).
-  if (PlayerPrefs::HasKey("suciedadvalue")) {
-    suciedad = PlayerPrefs::GetFloat("suciedadvalue") + VelocidaDeEnsucie * HorasDesde("suciedadfecha");
+  if (Preferences::HasKey("suciedadvalue")) {
+    suciedad = Preferences::GetFloat("suciedadvalue") + VelocidaDeEnsucie * HorasDesde("suciedadfecha");
     if (suciedad > 100.0f) suciedad = 100.0f;
   } else {
     SalvaFecha("suciedadfecha", DateTime::Now());
-    PlayerPrefs::SetFloat("suciedadvalue", 0.0f);
-    PlayerPrefs::Save();
+    Preferences::SetFloat("suciedadvalue", 0.0f);
+    Preferences::Save();
   }
 
   // 5. Diaper: whether it is soiled is the tick's business.
-  if (!PlayerPrefs::HasKey("ultimocambiofecha")) {
+  if (!Preferences::HasKey("ultimocambiofecha")) {
     ultimoCambio = DateTime::Now();
     SalvaFecha("ultimocambiofecha", ultimoCambio);
   } else {
@@ -213,24 +213,24 @@ void ControlVariables::Start() {
   MuestraOfertaAnuncio();
 
   // 7. Stars.
-  const bool primeraVez = !PlayerPrefs::HasKey("estrellitas");
-  Estrellitas = primeraVez ? 1000 : PlayerPrefs::GetInt("estrellitas");
+  const bool primeraVez = !Preferences::HasKey("estrellitas");
+  Estrellitas = primeraVez ? 1000 : Preferences::GetInt("estrellitas");
   ActualizaContadorEstrellas();
   if (primeraVez) {
-    PlayerPrefs::SetInt("estrellitas", 1000);
-    PlayerPrefs::Save();
+    Preferences::SetInt("estrellitas", 1000);
+    Preferences::Save();
   }
-  if (PlayerPrefs::HasKey("estrellitasganadas")) {
-    EstrellitasGanadas = PlayerPrefs::GetInt("estrellitasganadas");
+  if (Preferences::HasKey("estrellitasganadas")) {
+    EstrellitasGanadas = Preferences::GetInt("estrellitasganadas");
   } else {
-    PlayerPrefs::SetInt("estrellitasganadas", EstrellitasGanadas);
-    PlayerPrefs::Save();
+    Preferences::SetInt("estrellitasganadas", EstrellitasGanadas);
+    Preferences::Save();
   }
-  if (PlayerPrefs::HasKey("estrellitasgastadas")) {
-    EstrellitasGastadas = PlayerPrefs::GetInt("estrellitasgastadas");
+  if (Preferences::HasKey("estrellitasgastadas")) {
+    EstrellitasGastadas = Preferences::GetInt("estrellitasgastadas");
   } else {
-    PlayerPrefs::SetInt("estrellitasgastadas", EstrellitasGastadas);
-    PlayerPrefs::Save();
+    Preferences::SetInt("estrellitasgastadas", EstrellitasGastadas);
+    Preferences::Save();
   }
 
   // 8. Level.
@@ -241,12 +241,12 @@ void ControlVariables::Start() {
   const auto restauraPar = [](const std::string& nombre, Guarded<float>& campo, float porHora, float minimo,
                               float maximo) {
     const std::string valor = nombre + "value", fecha = nombre + "fecha";
-    if (PlayerPrefs::HasKey(fecha) && PlayerPrefs::HasKey(valor)) {
-      campo = std::clamp(PlayerPrefs::GetFloat(valor) - porHora * HorasDesde(fecha), minimo, maximo);
+    if (Preferences::HasKey(fecha) && Preferences::HasKey(valor)) {
+      campo = std::clamp(Preferences::GetFloat(valor) - porHora * HorasDesde(fecha), minimo, maximo);
     } else {
       SalvaFecha(fecha, DateTime::Now());
-      PlayerPrefs::SetFloat(valor, campo);
-      PlayerPrefs::Save();
+      Preferences::SetFloat(valor, campo);
+      Preferences::Save();
     }
   };
   constexpr float kSinTope = std::numeric_limits<float>::max();
@@ -257,14 +257,14 @@ void ControlVariables::Start() {
   // 12. Analytics.
   Services::Analytics().CustomEvent("Arranque", BabySummary());
 
-  PlayerPrefs::Save();
+  Preferences::Save();
   LocalizationManager::OnCambioDeIdioma.Subscribe(this, [this] { CambioDeIdioma(); });
 }
 
 void ControlVariables::MuestraOfertaAnuncio() {
   int n = 20;
-  if (PlayerPrefs::HasKey("anunciosVistos")) {
-    anunciosVistos = PlayerPrefs::GetInt("anunciosVistos");
+  if (Preferences::HasKey("anunciosVistos")) {
+    anunciosVistos = Preferences::GetInt("anunciosVistos");
     n = anunciosVistos + 20;
   }
   const std::string estrellas = LocalizationManager::GetText("stars");
@@ -276,13 +276,13 @@ void ControlVariables::MuestraOfertaAnuncio() {
 
 void ControlVariables::MuestraNivel() {
   int mostrado = 1;
-  if (PlayerPrefs::HasKey("Level")) {
-    Level = PlayerPrefs::GetInt("Level");
+  if (Preferences::HasKey("Level")) {
+    Level = Preferences::GetInt("Level");
     mostrado = Level;
   }
   InterfaceManager::SetLevel(mostrado);
-  if (PlayerPrefs::HasKey("PorcentajeLevel")) {
-    PorcentajeLevel = PlayerPrefs::GetFloat("PorcentajeLevel");
+  if (Preferences::HasKey("PorcentajeLevel")) {
+    PorcentajeLevel = Preferences::GetFloat("PorcentajeLevel");
     InterfaceManager::SetPorcentaje(PorcentajeLevel);
   }
 }
@@ -489,8 +489,8 @@ void ControlVariables::SetName(const std::string& nombre) {
 void ControlVariables::SetNameNoStatic(std::string nombre) {
   NombreBebe = nombre;
   // Flushed by the next save of anything else.
-  PlayerPrefs::SetString("Nombre", nombre);
-  PlayerPrefs::SetBool("TieneNombre", true);
+  Preferences::SetString("Nombre", nombre);
+  Preferences::SetBool("TieneNombre", true);
 }
 
 void ControlVariables::SetGordura(float value) { gordura = std::trunc(value); }
@@ -508,17 +508,17 @@ void ControlVariables::ActualizaContadorEstrellas() { OnCambioEnEstrellitas.Rais
 
 void ControlVariables::sumaEstrellas(int cantidad) {
   // Re-read first, so delayed payments finishing in any order all count.
-  if (PlayerPrefs::HasKey("estrellitas")) {
-    Estrellitas = PlayerPrefs::GetInt("estrellitas");
+  if (Preferences::HasKey("estrellitas")) {
+    Estrellitas = Preferences::GetInt("estrellitas");
     ActualizaContadorEstrellas();
   }
   Estrellitas += cantidad;
   ActualizaContadorEstrellas();
-  PlayerPrefs::SetInt("estrellitas", Estrellitas);
-  PlayerPrefs::Save();
+  Preferences::SetInt("estrellitas", Estrellitas);
+  Preferences::Save();
   EstrellitasGanadas += cantidad;
-  PlayerPrefs::SetInt("estrellitasganadas", EstrellitasGanadas);
-  PlayerPrefs::Save();
+  Preferences::SetInt("estrellitasganadas", EstrellitasGanadas);
+  Preferences::Save();
 }
 
 void ControlVariables::RecompensaConEstrellas(int estrellas) {

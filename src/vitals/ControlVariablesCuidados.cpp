@@ -13,7 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Value.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/prefs/StoredDate.h"
 #include "vitals/ControlVariables.h"
 
@@ -59,15 +59,15 @@ bool ControlVariables::alimentar(float cantidad) {
   gordura += e * SobreAlimentacionAGordura;
 
   const std::string fecha = EncodeStoredDate(DateTime::Now());
-  PlayerPrefs::SetString("AlimentacionEfectivafecha", fecha);
-  PlayerPrefs::SetFloat("AlimentacionEfectivavalue", AlimentacionEfectiva);
-  PlayerPrefs::SetString("Sobreestomagofecha", fecha);
-  PlayerPrefs::SetFloat("Sobreestomagovalue", Sobreestomago);
-  PlayerPrefs::SetString("estomagofecha", fecha);
-  PlayerPrefs::SetFloat("estomagovalue", estomago);
-  PlayerPrefs::SetString("gordurafecha", fecha);
-  PlayerPrefs::SetFloat("gorduravalue", gordura);
-  PlayerPrefs::Save();
+  Preferences::SetString("AlimentacionEfectivafecha", fecha);
+  Preferences::SetFloat("AlimentacionEfectivavalue", AlimentacionEfectiva);
+  Preferences::SetString("Sobreestomagofecha", fecha);
+  Preferences::SetFloat("Sobreestomagovalue", Sobreestomago);
+  Preferences::SetString("estomagofecha", fecha);
+  Preferences::SetFloat("estomagovalue", estomago);
+  Preferences::SetString("gordurafecha", fecha);
+  Preferences::SetFloat("gorduravalue", gordura);
+  Preferences::Save();
   return false;
 }
 
@@ -80,18 +80,18 @@ bool ControlVariables::incrementarFelicidad(float cantidad) {
 }
 
 void ControlVariables::SalvarFelicidad() {
-  PlayerPrefs::SetString("felicidadfecha", EncodeStoredDate(DateTime::Now()));
-  PlayerPrefs::SetFloat("felicidadvalue", felicidad);
-  PlayerPrefs::Save();
+  Preferences::SetString("felicidadfecha", EncodeStoredDate(DateTime::Now()));
+  Preferences::SetFloat("felicidadvalue", felicidad);
+  Preferences::Save();
 }
 
 bool ControlVariables::incrementarSalud(float cantidad) {
   Log::Message("incrementarSalud " + FloatToText(cantidad));
   salud += cantidad;
   if (salud > 100.0f) salud = 100.0f;
-  PlayerPrefs::SetString("saludfecha", EncodeStoredDate(DateTime::Now()));
-  PlayerPrefs::SetFloat("saludvalue", salud);
-  PlayerPrefs::Save();
+  Preferences::SetString("saludfecha", EncodeStoredDate(DateTime::Now()));
+  Preferences::SetFloat("saludvalue", salud);
+  Preferences::Save();
   return true;
 }
 
@@ -143,9 +143,9 @@ void ControlVariables::QuitaSuciedad() {
 }
 
 void ControlVariables::SalvaSuciedad() {
-  PlayerPrefs::SetString("suciedadfecha", EncodeStoredDate(DateTime::Now()));
-  PlayerPrefs::SetFloat("suciedadvalue", suciedad);
-  PlayerPrefs::Save();
+  Preferences::SetString("suciedadfecha", EncodeStoredDate(DateTime::Now()));
+  Preferences::SetFloat("suciedadvalue", suciedad);
+  Preferences::Save();
 }
 
 void ControlVariables::limpinadocon(const InterfazBaseItem& CurrentItem) {
@@ -240,16 +240,16 @@ bool ControlVariables::DameVistoBuenoItemSatura(const InterfazBaseItem& CurrentI
   if (!CurrentItem.satura) return true;
   const std::string& id = CurrentItem.id;
   float nuevo = 1.0f;
-  if (PlayerPrefs::HasKey(id)) {
+  if (Preferences::HasKey(id)) {
     // The count loses limite uses every horaslimite hours, also while the game is closed.
-    float decayed = PlayerPrefs::GetFloat(id + "value") - HorasDesde(id) * CurrentItem.DrenajePorHora();
+    float decayed = Preferences::GetFloat(id + "value") - HorasDesde(id) * CurrentItem.DrenajePorHora();
     if (decayed < 0.0f) decayed = 0.0f;
     if (decayed > static_cast<float>(CurrentItem.limite)) return false;
     nuevo = decayed + 1.0f;
   }
   // No flush here: the happiness gain that follows in the same step flushes.
-  PlayerPrefs::SetString(id, EncodeStoredDate(DateTime::Now()));
-  PlayerPrefs::SetFloat(id + "value", nuevo);
+  Preferences::SetString(id, EncodeStoredDate(DateTime::Now()));
+  Preferences::SetFloat(id + "value", nuevo);
   return true;
 }
 
@@ -279,8 +279,8 @@ void ControlVariables::PanialLimpito() {
   if (!panialSucio) return;  // a fresh diaper on a clean baby changes nothing
   panialSucio = false;
   ultimoCambio = DateTime::Now();
-  PlayerPrefs::SetString("ultimocambiofecha", EncodeStoredDate(ultimoCambio));
-  PlayerPrefs::Save();
+  Preferences::SetString("ultimocambiofecha", EncodeStoredDate(ultimoCambio));
+  Preferences::Save();
   RecompensaConEstrellas(5);
 }
 

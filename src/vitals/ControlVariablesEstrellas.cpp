@@ -6,7 +6,7 @@
 #include "catalogue/EscenarioBaseItem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "ui/InterfaceManager.h"
 #include "vitals/ControlVariables.h"
 
@@ -26,9 +26,9 @@ bool ControlVariables::incrementaNivel(int puntosNivelAIncrementar) {
   Log::Message("PorcentajeLevel :" + FloatToText(PorcentajeLevel));
   InterfaceManager::SetLevel(Level);
   InterfaceManager::SetPorcentaje(PorcentajeLevel);
-  PlayerPrefs::SetInt("Level", Level);
-  PlayerPrefs::SetFloat("PorcentajeLevel", PorcentajeLevel);
-  PlayerPrefs::Save();
+  Preferences::SetInt("Level", Level);
+  Preferences::SetFloat("PorcentajeLevel", PorcentajeLevel);
+  Preferences::Save();
   return true;
 }
 
@@ -39,14 +39,14 @@ void ControlVariables::sumaEstrellasStatic(int cantidad) {
 }
 
 void ControlVariables::SetEstrellas(int cantidad) {
-  if (PlayerPrefs::HasKey("estrellitas")) {
-    Estrellitas = PlayerPrefs::GetInt("estrellitas");
+  if (Preferences::HasKey("estrellitas")) {
+    Estrellitas = Preferences::GetInt("estrellitas");
     ActualizaContadorEstrellas();
   }
   Estrellitas = cantidad;
   ActualizaContadorEstrellas();
-  PlayerPrefs::SetInt("estrellitas", Estrellitas);
-  PlayerPrefs::Save();
+  Preferences::SetInt("estrellitas", Estrellitas);
+  Preferences::Save();
 }
 
 bool ControlVariables::restaEstrellitas(int estrellitasvalue) {
@@ -55,11 +55,11 @@ bool ControlVariables::restaEstrellitas(int estrellitasvalue) {
     return false;
   }
   Estrellitas -= estrellitasvalue;
-  PlayerPrefs::SetInt("estrellitas", Estrellitas);
-  PlayerPrefs::Save();
+  Preferences::SetInt("estrellitas", Estrellitas);
+  Preferences::Save();
   EstrellitasGastadas += estrellitasvalue;
-  PlayerPrefs::SetInt("estrellitasgastadas", EstrellitasGastadas);
-  PlayerPrefs::Save();
+  Preferences::SetInt("estrellitasgastadas", EstrellitasGastadas);
+  Preferences::Save();
   ActualizaContadorEstrellas();
   return true;
 }
@@ -77,8 +77,8 @@ void ControlVariables::AnuncioVisto() {
 void ControlVariables::AnuncioVistoNoStatic() {
   sumaEstrellas(anunciosVistos + 20);
   anunciosVistos += 1;
-  PlayerPrefs::SetInt("anunciosVistos", anunciosVistos);
-  PlayerPrefs::Save();
+  Preferences::SetInt("anunciosVistos", anunciosVistos);
+  Preferences::Save();
   // Until the next start or language change the offer is shown in English.
   const std::string siguiente = std::to_string(anunciosVistos + 20);
   InterfaceManager::ponStringEnBanner("Watch a trailer and \n get +" + siguiente + " stars  !!!!!!");

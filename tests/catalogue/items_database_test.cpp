@@ -2,7 +2,7 @@
 
 #include "catalogue/ItemsDatabase.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 
 namespace mimbelu {
 namespace {
@@ -17,10 +17,10 @@ std::shared_ptr<InterfazBaseItem> MakeItem(const std::string& id, bool comprado 
 
 class ItemsDatabaseTest : public ::testing::Test {
 protected:
-  void SetUp() override { PlayerPrefs::ResetInMemory(); }
+  void SetUp() override { Preferences::ResetInMemory(); }
   void TearDown() override {
     scene.reset();
-    PlayerPrefs::ResetInMemory();
+    Preferences::ResetInMemory();
   }
   // Builds the catalogue object with `items` and runs its start.
   ItemsDatabase& Build(std::vector<std::shared_ptr<InterfazBaseItem>> items) {
@@ -56,9 +56,9 @@ TEST_F(ItemsDatabaseTest, EmptyListFindsNothing) {
 }
 
 TEST_F(ItemsDatabaseTest, StartRestoresBoughtAndStock) {
-  PlayerPrefs::SetInt("gorrolanacomprado", 2);
-  PlayerPrefs::SetInt("gafassolcomprado", 0);
-  PlayerPrefs::SetInt("potitocantidad", 9);
+  Preferences::SetInt("gorrolanacomprado", 2);
+  Preferences::SetInt("gafassolcomprado", 0);
+  Preferences::SetInt("potitocantidad", 9);
   auto gorro = MakeItem("gorrolana");
   auto gafas = MakeItem("gafassol", /*comprado=*/true);
   auto potito = MakeItem("potito", false, 3);

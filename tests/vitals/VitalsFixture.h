@@ -16,7 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/prefs/StoredDate.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -40,7 +40,7 @@ protected:
     TimeZone::Set("UTC");
     clock = std::make_shared<FakeClock>(DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Utc));
     WallClock::Set(clock);
-    PlayerPrefs::ResetInMemory();
+    Preferences::ResetInMemory();
     analytics = std::make_shared<RecordingAnalytics>();
     Services::SetAnalytics(analytics);
     Input::Reset();
@@ -51,7 +51,7 @@ protected:
     scene.reset();
     Services::SetAnalytics(nullptr);
     WallClock::Set(nullptr);
-    PlayerPrefs::ResetInMemory();
+    Preferences::ResetInMemory();
     Input::Reset();
     Application::ClearQuit();
   }
@@ -138,7 +138,7 @@ protected:
 
   DateTime HoursAgo(double h) const { return DateTime::Now().AddHours(-h); }
   void StorePair(const std::string& name, float value, double hoursAgo) {
-    PlayerPrefs::SetFloat(name + "value", value);
+    Preferences::SetFloat(name + "value", value);
     SaveDate(name + "fecha", HoursAgo(hoursAgo));
   }
 

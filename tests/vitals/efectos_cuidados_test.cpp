@@ -74,8 +74,8 @@ TEST_F(CuidadosTest, FeedingExamples) {
     EXPECT_FLOAT_EQ(vitals->estomago, k.estomagoDespues);
     EXPECT_FLOAT_EQ(vitals->Sobreestomago, k.sobreDespues);
     EXPECT_NEAR(vitals->gordura, k.gordura, 1e-5);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("estomagovalue"), k.estomagoDespues);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Sobreestomagovalue"), k.sobreDespues);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("estomagovalue"), k.estomagoDespues);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("Sobreestomagovalue"), k.sobreDespues);
     EXPECT_EQ(LoadDate("gordurafecha"), DateTime::Now());
     EXPECT_EQ(LoadDate("AlimentacionEfectivafecha"), DateTime::Now());
   }
@@ -86,12 +86,12 @@ TEST_F(CuidadosTest, HappinessAndHealthGainsAreCappedAndStored) {
   clock->AdvanceSeconds(60);
   EXPECT_TRUE(vitals->incrementarFelicidad(30));
   EXPECT_EQ(vitals->felicidad, 100.0f);
-  EXPECT_EQ(PlayerPrefs::GetFloat("felicidadvalue"), 100.0f);
+  EXPECT_EQ(Preferences::GetFloat("felicidadvalue"), 100.0f);
   EXPECT_EQ(LoadDate("felicidadfecha"), DateTime::Now());
   vitals->salud = 50.0f;
   EXPECT_TRUE(vitals->incrementarSalud(-60));  // no lower clamp until the next tick
   EXPECT_EQ(vitals->salud, -10.0f);
-  EXPECT_EQ(PlayerPrefs::GetFloat("saludvalue"), -10.0f);
+  EXPECT_EQ(Preferences::GetFloat("saludvalue"), -10.0f);
 }
 
 TEST_F(CuidadosTest, PointerSpeedIsScreenWidthsPerFrame) {
@@ -154,12 +154,12 @@ TEST_F(CuidadosTest, EachModePaysItsOwnWay) {
     EXPECT_NEAR(vitals->suciedad, k.limpia ? 49.0f : 50.0f, 1e-3);  // plus one tick of dirt
     EXPECT_EQ(InterfaceManager::instance->particulasEmitidas - particulas, k.particulas);
     EXPECT_GT(vitals->PorcentajeLevel, nivel);
-    EXPECT_EQ(PlayerPrefs::GetFloat(item.id + "value"), 1.0f);
+    EXPECT_EQ(Preferences::GetFloat(item.id + "value"), 1.0f);
     EXPECT_EQ(vitals->Estrellitas, saldo);  // stars come half a second later
     scene->Run(0.6, 0.02f);
     EXPECT_EQ(vitals->Estrellitas, saldo + 3 * k.particulas);
     if (k.limpia) {
-      EXPECT_NEAR(PlayerPrefs::GetFloat("suciedadvalue"), 49.0f, 1e-3);
+      EXPECT_NEAR(Preferences::GetFloat("suciedadvalue"), 49.0f, 1e-3);
     }
   }
 }
@@ -183,8 +183,8 @@ TEST_F(CuidadosTest, SaturatedModesPayFifthsEveryFrame) {
   for (const Case& k : cases) {
     SCOPED_TRACE(EnumName(k.modo));
     const Item item = Saturante(k.modo, "saturado");
-    PlayerPrefs::SetString("saturado", EncodeStoredDate(DateTime::Now()));
-    PlayerPrefs::SetFloat("saturadovalue", 5.0f);
+    Preferences::SetString("saturado", EncodeStoredDate(DateTime::Now()));
+    Preferences::SetFloat("saturadovalue", 5.0f);
     vitals->suciedad = 50.0f;
     vitals->monedaacumulada = 11.0f;
     const int particulas = InterfaceManager::instance->particulasEmitidas;
@@ -198,7 +198,7 @@ TEST_F(CuidadosTest, SaturatedModesPayFifthsEveryFrame) {
     EXPECT_GT(vitals->monedaacumulada, 10.0f);  // not reset: every frame counts
     EXPECT_EQ(InterfaceManager::instance->particulasEmitidas, particulas);
     EXPECT_EQ(vitals->PorcentajeLevel, nivel);
-    EXPECT_EQ(PlayerPrefs::GetFloat("saturadovalue"), 5.0f);  // a refusal stores nothing
+    EXPECT_EQ(Preferences::GetFloat("saturadovalue"), 5.0f);  // a refusal stores nothing
   }
 }
 
@@ -212,7 +212,7 @@ TEST_F(CuidadosTest, NonSaturatingCleaningItemPaysItsStarsOnceAndNoLevelPoints) 
   scene->Run(0.6, 0.02f);
   EXPECT_EQ(vitals->Estrellitas, saldo + 3);
   EXPECT_EQ(vitals->PorcentajeLevel, nivel);
-  EXPECT_FALSE(PlayerPrefs::HasKey("toallita"));
+  EXPECT_FALSE(Preferences::HasKey("toallita"));
 }
 
 TEST_F(CuidadosTest, SaturationWithLimitTwoOverADay) {
@@ -228,7 +228,7 @@ TEST_F(CuidadosTest, SaturationWithLimitTwoOverADay) {
   EXPECT_TRUE(usa());
   clock->AdvanceSeconds(60);
   EXPECT_TRUE(usa());
-  EXPECT_NEAR(PlayerPrefs::GetFloat("plumavalue"), 3.0f, 1e-2);  // minus two minutes of drain
+  EXPECT_NEAR(Preferences::GetFloat("plumavalue"), 3.0f, 1e-2);  // minus two minutes of drain
   clock->AdvanceSeconds(120);
   EXPECT_FALSE(usa());  // three in minutes: the fourth is refused
   clock->AdvanceSeconds(12 * 3600);
@@ -243,7 +243,7 @@ TEST_F(CuidadosTest, SaturationNeverStoresANonFiniteCount) {
   for (int i = 0; i < 4; ++i) {
     vitals->monedaacumulada = 11.0f;
     Roza(item, 10);
-    EXPECT_TRUE(std::isfinite(PlayerPrefs::GetFloat("rotovalue")));
+    EXPECT_TRUE(std::isfinite(Preferences::GetFloat("rotovalue")));
   }
 }
 

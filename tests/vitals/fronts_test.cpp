@@ -17,7 +17,7 @@ TEST_F(VitalsTest, FrontsFallBackWithoutAnInstance) {
   Log::Capture log;
   ControlVariables::SetName("Lola");
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
-  EXPECT_FALSE(PlayerPrefs::HasKey("Nombre"));
+  EXPECT_FALSE(Preferences::HasKey("Nombre"));
 }
 
 TEST_F(VitalsTest, FrontsReadTheFirstInstance) {
@@ -50,10 +50,10 @@ TEST_F(VitalsTest, SetNameStoresWithoutCheckingOrFlushing) {
   for (const std::string name : {"Lola", ""}) {
     ControlVariables::SetName(name);
     EXPECT_EQ(vitals->NombreBebe, name);
-    EXPECT_EQ(PlayerPrefs::GetString("Nombre", "x"), name);
-    EXPECT_TRUE(PlayerPrefs::GetBool("TieneNombre"));
+    EXPECT_EQ(Preferences::GetString("Nombre", "x"), name);
+    EXPECT_TRUE(Preferences::GetBool("TieneNombre"));
   }
-  EXPECT_GT(PlayerPrefs::Store().PendingChanges(), 0u);
+  EXPECT_GT(Preferences::Store().PendingChanges(), 0u);
 }
 
 TEST_F(VitalsTest, DirectSettersTruncateWithoutClamping) {
@@ -70,7 +70,7 @@ TEST_F(VitalsTest, DirectSettersTruncateWithoutClamping) {
   vitals->SetHambre(30.9f);
   EXPECT_EQ(vitals->hambre, 30.0f);
   EXPECT_EQ(vitals->estomago, 70.0f);
-  EXPECT_EQ(PlayerPrefs::GetFloat("suciedadvalue"), 0.0f);
+  EXPECT_EQ(Preferences::GetFloat("suciedadvalue"), 0.0f);
 }
 
 TEST_F(VitalsTest, CryingLogsAndPlaysTheObjectsSource) {

@@ -45,8 +45,8 @@ TEST_F(EstrellasTest, LevelPointsInThirtyTwoBitFloat) {
     if (k.tolerance == 0) EXPECT_EQ(vitals->PorcentajeLevel.Get(), k.percent);
     else EXPECT_NEAR(vitals->PorcentajeLevel, k.percent, k.tolerance);
     EXPECT_EQ(vitals->sesuperoelnivel, k.level > 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("Level"), k.level);
-    EXPECT_EQ(PlayerPrefs::GetFloat("PorcentajeLevel"), vitals->PorcentajeLevel.Get());
+    EXPECT_EQ(Preferences::GetInt("Level"), k.level);
+    EXPECT_EQ(Preferences::GetFloat("PorcentajeLevel"), vitals->PorcentajeLevel.Get());
   }
 }
 
@@ -74,8 +74,8 @@ TEST_F(EstrellasTest, SpendingAtAndAboveTheBalance) {
   EXPECT_TRUE(ControlVariables::restaEstrellas(50));
   EXPECT_EQ(vitals->Estrellitas, 0);
   EXPECT_EQ(vitals->EstrellitasGastadas, 50);
-  EXPECT_EQ(PlayerPrefs::GetInt("estrellitas"), 0);
-  EXPECT_EQ(PlayerPrefs::GetInt("estrellitasgastadas"), 50);
+  EXPECT_EQ(Preferences::GetInt("estrellitas"), 0);
+  EXPECT_EQ(Preferences::GetInt("estrellitasgastadas"), 50);
   EXPECT_TRUE(vitals->restaEstrellitas(0));  // the free timed unlock takes nothing
 }
 
@@ -103,21 +103,21 @@ TEST_F(EstrellasTest, EachStarOperationRaisesItsEventsAroundItsSaves) {
     vitals->EstrellitasGanadas = 0;
     vitals->EstrellitasGastadas = 0;
     vitals->anunciosVistos = 0;
-    PlayerPrefs::SetInt("estrellitas", 300);
+    Preferences::SetInt("estrellitas", 300);
     std::vector<std::pair<int, int>> vistos;
     const EventToken t = ControlVariables::OnCambioEnEstrellitas.Subscribe(
-        [&](int n) { vistos.emplace_back(n, PlayerPrefs::GetInt("estrellitas")); });
+        [&](int n) { vistos.emplace_back(n, Preferences::GetInt("estrellitas")); });
     k.op(*vitals);
     ControlVariables::OnCambioEnEstrellitas.Unsubscribe(t);
     EXPECT_EQ(vistos, k.eventos);
     EXPECT_EQ(vitals->Estrellitas, k.saldo);
-    EXPECT_EQ(PlayerPrefs::GetInt("estrellitas"), k.guardado);
+    EXPECT_EQ(Preferences::GetInt("estrellitas"), k.guardado);
     EXPECT_EQ(vitals->EstrellitasGanadas, k.ganadas);
     EXPECT_EQ(vitals->EstrellitasGastadas, k.gastadas);
-    EXPECT_EQ(PlayerPrefs::GetInt("estrellitasganadas"), k.ganadas);
-    EXPECT_EQ(PlayerPrefs::GetInt("estrellitasgastadas"), k.gastadas);
-    PlayerPrefs::SetInt("estrellitasganadas", 0);
-    PlayerPrefs::SetInt("estrellitasgastadas", 0);
+    EXPECT_EQ(Preferences::GetInt("estrellitasganadas"), k.ganadas);
+    EXPECT_EQ(Preferences::GetInt("estrellitasgastadas"), k.gastadas);
+    Preferences::SetInt("estrellitasganadas", 0);
+    Preferences::SetInt("estrellitasgastadas", 0);
   }
 }
 
@@ -131,17 +131,17 @@ TEST_F(EstrellasTest, TwoRewardsInOneFrameBothArriveHalfASecondLater) {
   Frames(0.2);
   EXPECT_EQ(vitals->Estrellitas, saldo + 10);
   EXPECT_EQ(vitals->EstrellitasGanadas, ganadas + 10);
-  EXPECT_EQ(PlayerPrefs::GetInt("estrellitas"), saldo + 10);
+  EXPECT_EQ(Preferences::GetInt("estrellitas"), saldo + 10);
 }
 
 TEST_F(EstrellasTest, EarningReloadsTheStoredBalanceFirst) {
-  PlayerPrefs::SetInt("estrellitas", 300);
+  Preferences::SetInt("estrellitas", 300);
   vitals->sumaEstrella();
   EXPECT_EQ(vitals->Estrellitas, 301);
   vitals->sumaEstrellas(-1);  // no sign check: a negative amount lowers both
   EXPECT_EQ(vitals->Estrellitas, 300);
   ControlVariables::sumaEstrellasStatic(9);
-  EXPECT_EQ(PlayerPrefs::GetInt("estrellitas"), 309);
+  EXPECT_EQ(Preferences::GetInt("estrellitas"), 309);
 }
 
 TEST_F(EstrellasTest, AdvertsPayTwentyThenOneMoreEachTime) {
@@ -154,7 +154,7 @@ TEST_F(EstrellasTest, AdvertsPayTwentyThenOneMoreEachTime) {
     EXPECT_EQ(vitals->Estrellitas, saldo + total);
   }
   EXPECT_EQ(vitals->anunciosVistos, 3);
-  EXPECT_EQ(PlayerPrefs::GetInt("anunciosVistos"), 3);
+  EXPECT_EQ(Preferences::GetInt("anunciosVistos"), 3);
   auto* ui = InterfaceManager::instance;
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->BannerString, "Watch a trailer and \n get +23 stars  !!!!!!");

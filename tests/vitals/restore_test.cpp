@@ -8,17 +8,17 @@ TEST_F(VitalsTest, FirstStartWritesTheMissingKeysButNotTheLevel) {
   Build();
   StartGame();
 
-  EXPECT_EQ(PlayerPrefs::GetInt("estrellitas"), 1000);
+  EXPECT_EQ(Preferences::GetInt("estrellitas"), 1000);
   EXPECT_EQ(vitals->Estrellitas, 1000);
   for (const char* key : {"nacio", "naciofecha", "ultimocambiofecha", "estrellitasganadas", "estrellitasgastadas",
                           "estomagovalue", "estomagofecha", "Sobreestomagovalue", "Sobreestomagofecha",
                           "suciedadvalue", "suciedadfecha", "felicidadvalue", "felicidadfecha", "gorduravalue",
                           "gordurafecha", "saludvalue", "saludfecha"})
-    EXPECT_TRUE(PlayerPrefs::HasKey(key)) << key;
+    EXPECT_TRUE(Preferences::HasKey(key)) << key;
   for (const char* key : {"Level", "PorcentajeLevel", "AlimentacionEfectivavalue", "AlimentacionEfectivafecha",
                           "TieneNombre", "Nombre"})
-    EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
-  EXPECT_EQ(PlayerPrefs::GetFloat("saludvalue"), 100.0f);
+    EXPECT_FALSE(Preferences::HasKey(key)) << key;
+  EXPECT_EQ(Preferences::GetFloat("saludvalue"), 100.0f);
   EXPECT_EQ(LoadDate("naciofecha"), DateTime::Now());
   EXPECT_TRUE(vitals->nacio);
 
@@ -70,24 +70,24 @@ TEST_F(VitalsTest, OfflineDecayOfEachNeed) {
     StartGame();
     EXPECT_NEAR(c.read(*vitals), c.expected, 1e-4);
     // The restore never writes the decayed value back.
-    EXPECT_EQ(PlayerPrefs::GetFloat(std::string(c.pair) + "value"), c.stored);
+    EXPECT_EQ(Preferences::GetFloat(std::string(c.pair) + "value"), c.stored);
     TearDown();
   }
 }
 
 TEST_F(VitalsTest, AStomachValueWithoutItsDateIsEmpty) {
-  PlayerPrefs::SetFloat("estomagovalue", 80);
+  Preferences::SetFloat("estomagovalue", 80);
   Build();
   StartGame();
   EXPECT_EQ(vitals->estomago, 0.0f);
 }
 
 TEST_F(VitalsTest, ValuesMissingOneHalfOfThePairAreWrittenAfresh) {
-  PlayerPrefs::SetFloat("felicidadvalue", 70);  // no date
+  Preferences::SetFloat("felicidadvalue", 70);  // no date
   Build();
   StartGame();
   EXPECT_EQ(vitals->felicidad, 0.0f);
-  EXPECT_EQ(PlayerPrefs::GetFloat("felicidadvalue"), 0.0f);
+  EXPECT_EQ(Preferences::GetFloat("felicidadvalue"), 0.0f);
   EXPECT_EQ(LoadDate("felicidadfecha"), DateTime::Now());
 }
 
@@ -106,18 +106,18 @@ TEST_F(VitalsTest, TwoQuickRestartsDoNotDoubleTheDecay) {
 }
 
 TEST_F(VitalsTest, StoredStateIsRestored) {
-  PlayerPrefs::SetBool("TieneNombre", true);
-  PlayerPrefs::SetString("Nombre", "Lola");
-  PlayerPrefs::SetBool("nacio", true);
+  Preferences::SetBool("TieneNombre", true);
+  Preferences::SetString("Nombre", "Lola");
+  Preferences::SetBool("nacio", true);
   SaveDate("naciofecha", HoursAgo(2 * 24 + 3));
   SaveDate("ultimocambiofecha", HoursAgo(1));
-  PlayerPrefs::SetInt("estrellitas", 250);
-  PlayerPrefs::SetInt("estrellitasganadas", 40);
-  PlayerPrefs::SetInt("estrellitasgastadas", 790);
-  PlayerPrefs::SetInt("Level", 4);
-  PlayerPrefs::SetFloat("PorcentajeLevel", 37.5f);
-  PlayerPrefs::SetInt("anunciosVistos", 3);
-  PlayerPrefs::SetFloat("AlimentacionEfectivavalue", 5000);
+  Preferences::SetInt("estrellitas", 250);
+  Preferences::SetInt("estrellitasganadas", 40);
+  Preferences::SetInt("estrellitasgastadas", 790);
+  Preferences::SetInt("Level", 4);
+  Preferences::SetFloat("PorcentajeLevel", 37.5f);
+  Preferences::SetInt("anunciosVistos", 3);
+  Preferences::SetFloat("AlimentacionEfectivavalue", 5000);
   int starEvent = -1;
   Build();
   ControlVariables::OnCambioEnEstrellitas.Subscribe([&](int n) { starEvent = n; });
@@ -154,7 +154,7 @@ TEST_F(VitalsTest, StoredStateIsRestored) {
 }
 
 TEST_F(VitalsTest, ANameFlagWithoutANameGivesTheEmptyName) {
-  PlayerPrefs::SetBool("TieneNombre", true);
+  Preferences::SetBool("TieneNombre", true);
   Build([](ControlVariables& v) { v.NombreBebe = "autor"; });
   StartGame();
   EXPECT_EQ(vitals->NombreBebe, "");
@@ -164,14 +164,14 @@ TEST_F(VitalsTest, ANameFlagWithoutANameGivesTheEmptyName) {
 TEST_F(VitalsTest, LanguageChangeRebuildsOfferAndLevel) {
   Build();
   StartGame();
-  PlayerPrefs::SetInt("Level", 6);
-  PlayerPrefs::SetInt("anunciosVistos", 9);
+  Preferences::SetInt("Level", 6);
+  Preferences::SetInt("anunciosVistos", 9);
   InterfaceManager::instance->BannerString.clear();
   LocalizationManager::instance->SetCurrentID(7);
   EXPECT_EQ(vitals->Level, 6);
   EXPECT_EQ(InterfaceManager::instance->LevelText, "Level 6");
   EXPECT_EQ(InterfaceManager::instance->BannerString, "Watch_a_trailer_1\n+29 stars !!!!!");
-  EXPECT_EQ(PlayerPrefs::GetInt("idioma"), 7);
+  EXPECT_EQ(Preferences::GetInt("idioma"), 7);
 }
 
 // On a first start every missing pair is written with the authored in-memory value, except dirt,
@@ -185,12 +185,12 @@ TEST_F(VitalsTest, FirstStartStoresTheAuthoredValuesExceptDirt) {
     v.estomago = 70;
   });
   StartGame();
-  EXPECT_EQ(PlayerPrefs::GetFloat("suciedadvalue"), 0.0f);
+  EXPECT_EQ(Preferences::GetFloat("suciedadvalue"), 0.0f);
   EXPECT_NEAR(vitals->suciedad, 40.0f, 1e-3);
-  EXPECT_EQ(PlayerPrefs::GetFloat("felicidadvalue"), 30.0f);
-  EXPECT_EQ(PlayerPrefs::GetFloat("gorduravalue"), -20.0f);
-  EXPECT_EQ(PlayerPrefs::GetFloat("saludvalue"), 60.0f);
-  EXPECT_EQ(PlayerPrefs::GetFloat("estomagovalue"), 70.0f);
+  EXPECT_EQ(Preferences::GetFloat("felicidadvalue"), 30.0f);
+  EXPECT_EQ(Preferences::GetFloat("gorduravalue"), -20.0f);
+  EXPECT_EQ(Preferences::GetFloat("saludvalue"), 60.0f);
+  EXPECT_EQ(Preferences::GetFloat("estomagovalue"), 70.0f);
 }
 
 // Happiness, fatness and health decay only from a complete pair; half a pair (either half) is
@@ -207,14 +207,14 @@ TEST_F(VitalsTest, HalfAPairOfEitherKindIsReplaced) {
     SetUp();
     const std::string name = c.pair;
     StorePair(name, 10.0f, 3);
-    PlayerPrefs::DeleteKey(name + (c.keepValue ? "fecha" : "value"));
+    Preferences::DeleteKey(name + (c.keepValue ? "fecha" : "value"));
     Build([](ControlVariables& v) {
       v.felicidad = 55;
       v.gordura = 55;
       v.salud = 55;
     });
     StartGame();
-    EXPECT_EQ(PlayerPrefs::GetFloat(name + "value"), 55.0f);
+    EXPECT_EQ(Preferences::GetFloat(name + "value"), 55.0f);
     EXPECT_EQ(LoadDate(name + "fecha"), DateTime::Now());
     const float inMemory = name == "felicidad" ? vitals->felicidad.Get()
                            : name == "gordura" ? vitals->gordura.Get()
@@ -230,12 +230,12 @@ TEST_F(VitalsTest, FirstStartRaisesTheStarEventBeforeWritingAndLeavesThePercenta
   Build();
   std::vector<std::pair<int, bool>> heard;  // value, "estrellitas" already stored
   ControlVariables::OnCambioEnEstrellitas.Subscribe(
-      [&](int n) { heard.emplace_back(n, PlayerPrefs::HasKey("estrellitas")); });
+      [&](int n) { heard.emplace_back(n, Preferences::HasKey("estrellitas")); });
   InterfaceManager::instance->barranivel = 12.5f;
   StartGame();
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0], std::make_pair(1000, false));
-  EXPECT_EQ(PlayerPrefs::GetInt("estrellitas"), 1000);
+  EXPECT_EQ(Preferences::GetInt("estrellitas"), 1000);
   EXPECT_EQ(InterfaceManager::instance->barranivel, 12.5f);
   EXPECT_EQ(vitals->PorcentajeLevel, 0.0f);
 }
@@ -244,7 +244,7 @@ TEST_F(VitalsTest, FirstStartRaisesTheStarEventBeforeWritingAndLeavesThePercenta
 // minutes no longer fits 32 bits and is reported as the largest one, not a wrapped number.
 TEST_F(VitalsTest, AgeBeyond32BitsOfMinutesIsReportedAtTheBound) {
   clock->SetUtcTicks(DateTime(5000, 1, 1, 0, 0, 0, DateTimeKind::Utc).Ticks());
-  PlayerPrefs::SetBool("nacio", true);
+  Preferences::SetBool("nacio", true);
   Build();
   StartGame();
   EXPECT_EQ(vitals->nacimiento, DateTime());

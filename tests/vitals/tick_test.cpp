@@ -7,7 +7,7 @@ namespace mimbelu {
 namespace {
 
 TEST_F(VitalsTest, TickDecaysAtPerHourRatesAndRaisesEventsInOrder) {
-  PlayerPrefs::SetFloat("estomagovalue", 50);
+  Preferences::SetFloat("estomagovalue", 50);
   SaveDate("estomagofecha", DateTime::Now());
   StorePair("felicidad", 60, 0);
   StorePair("suciedad", 10, 0);
@@ -42,11 +42,11 @@ TEST_F(VitalsTest, TickDecaysAtPerHourRatesAndRaisesEventsInOrder) {
   EXPECT_NEAR(an->GetFloat("Salud"), 99, 1e-3);
   EXPECT_NEAR(anCara->GetFloat("Felicidad"), 59, 1e-3);
   // The tick writes nothing to the store.
-  EXPECT_EQ(PlayerPrefs::GetFloat("estomagovalue"), 50.0f);
+  EXPECT_EQ(Preferences::GetFloat("estomagovalue"), 50.0f);
 }
 
 TEST_F(VitalsTest, NeedsStopAtTheirBounds) {
-  PlayerPrefs::SetFloat("estomagovalue", 0.001f);
+  Preferences::SetFloat("estomagovalue", 0.001f);
   SaveDate("estomagofecha", DateTime::Now());
   StorePair("suciedad", 99.999f, 0);
   StorePair("gordura", -100, 0);
@@ -126,7 +126,7 @@ TEST_F(VitalsTest, BodyGrowsWithFoodUntilFullyGrown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alimentacion);
     SetUp();
-    PlayerPrefs::SetFloat("AlimentacionEfectivavalue", c.alimentacion);
+    Preferences::SetFloat("AlimentacionEfectivavalue", c.alimentacion);
     Build();
     vitals->transform().localScale = c.authored;
     StartGame();
@@ -164,7 +164,7 @@ TEST_F(VitalsTest, LevelUpIsCelebratedAtTheFirstStepInStandby) {
   EXPECT_EQ(vitals->Estrellitas, estrellas);
   scene->Run(0.1, 0.02f);
   EXPECT_EQ(vitals->Estrellitas, estrellas + 20);
-  EXPECT_EQ(PlayerPrefs::GetInt("estrellitas"), estrellas + 20);
+  EXPECT_EQ(Preferences::GetInt("estrellitas"), estrellas + 20);
   EXPECT_EQ(vitals->EstrellitasGanadas, 20);
   Tick(10);
   EXPECT_EQ(InterfaceManager::instance->particulasEmitidas, 1);

@@ -7,7 +7,7 @@
 //   store.Save();                      // one transaction with every key changed since last Save
 //   float v = store.GetFloat("estomagovalue");   // absent, or another type: 0 (or the fallback)
 //
-// Most code uses the process-wide front PlayerPrefs (PlayerPrefs.h) instead of an instance.
+// Most code uses the process-wide front Preferences (Preferences.h) instead of an instance.
 //
 // On disk every value is sealed (XChaCha20-Poly1305) with a per-installation key from prefs.key
 // and the value's key name and type as associated data: a value edited by hand or copied under

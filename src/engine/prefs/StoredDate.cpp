@@ -1,7 +1,7 @@
 #include "engine/prefs/StoredDate.h"
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 
 #include <fmt/format.h>
 
@@ -24,8 +24,8 @@ DateTime LoadDate(const PrefStore& store, std::string_view key) {
   return DateTime();
 }
 
-void SaveDate(std::string_view key, const DateTime& date) { SaveDate(PlayerPrefs::Store(), key, date); }
+void SaveDate(std::string_view key, const DateTime& date) { SaveDate(Preferences::Store(), key, date); }
 
-DateTime LoadDate(std::string_view key) { return LoadDate(PlayerPrefs::Store(), key); }
+DateTime LoadDate(std::string_view key) { return LoadDate(Preferences::Store(), key); }
 
 }  // namespace mimbelu

@@ -1,8 +1,8 @@
 #pragma once
 // Dates in the preference store: the decimal text of DateTime::ToBinary() under a string key.
 //
-//   SaveDate(PlayerPrefs::Store(), "naciofecha", DateTime::Now());   // set-string, then Save()
-//   const DateTime born = LoadDate(PlayerPrefs::Store(), "naciofecha");
+//   SaveDate(Preferences::Store(), "naciofecha", DateTime::Now());   // set-string, then Save()
+//   const DateTime born = LoadDate(Preferences::Store(), "naciofecha");
 //
 // The one implementation behind every owner's SalvaFecha / RecuperaFecha. A missing key reads as
 // the default date (0001-01-01, unspecified), so the time since it is huge and a decaying value
@@ -26,7 +26,7 @@ std::optional<DateTime> DecodeStoredDate(std::string_view text);
 void SaveDate(PrefStore& store, std::string_view key, const DateTime& date);
 DateTime LoadDate(const PrefStore& store, std::string_view key);
 
-// The same on the process-wide store (PlayerPrefs).
+// The same on the process-wide store (Preferences).
 void SaveDate(std::string_view key, const DateTime& date);
 DateTime LoadDate(std::string_view key);
 

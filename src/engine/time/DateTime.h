@@ -2,7 +2,7 @@
 // Dates and times with ticks and a kind, as the saved game expects them.
 //
 //   const DateTime now = DateTime::Now();                   // local, from the WallClock
-//   PlayerPrefs::SetString("estomagofecha", now.ToBinaryText());
+//   Preferences::SetString("estomagofecha", now.ToBinaryText());
 //   const auto stored = DateTime::FromBinaryText(text);      // std::nullopt if damaged
 //   const double hours = (DateTime::Now() - *stored).TotalHours();
 //

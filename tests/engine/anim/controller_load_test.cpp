@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "anim_fixture.h"
+#include "support/AnimFixture.h"
 #include "engine/anim/AnimatorOverrideController.h"
 #include "engine/core/Project.h"
 #include "engine/resources/Prefab.h"

@@ -1,5 +1,5 @@
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
@@ -344,24 +344,24 @@ TEST_F(PrefStoreTest, UnusableDirectoryKeepsTheStoreInMemory) {
   EXPECT_EQ(store.GetInt("a"), 1);
 }
 
-TEST_F(PrefStoreTest, PlayerPrefsFrontIsInMemoryUntilOpened) {
-  PlayerPrefs::ResetInMemory();
-  EXPECT_FALSE(PlayerPrefs::IsOpen());
-  PlayerPrefs::SetFloat("estomagovalue", 42.5f);
-  EXPECT_TRUE(PlayerPrefs::Save());
-  EXPECT_EQ(PlayerPrefs::GetFloat("estomagovalue"), 42.5f);
-  PlayerPrefs::ResetInMemory();
-  EXPECT_FALSE(PlayerPrefs::HasKey("estomagovalue"));
+TEST_F(PrefStoreTest, PreferencesFrontIsInMemoryUntilOpened) {
+  Preferences::ResetInMemory();
+  EXPECT_FALSE(Preferences::IsOpen());
+  Preferences::SetFloat("estomagovalue", 42.5f);
+  EXPECT_TRUE(Preferences::Save());
+  EXPECT_EQ(Preferences::GetFloat("estomagovalue"), 42.5f);
+  Preferences::ResetInMemory();
+  EXPECT_FALSE(Preferences::HasKey("estomagovalue"));
 
-  ASSERT_TRUE(PlayerPrefs::Open(dir_));
-  PlayerPrefs::SetInt("Level", 4);
-  PlayerPrefs::Save();
-  PlayerPrefs::Close();
-  EXPECT_FALSE(PlayerPrefs::HasKey("Level"));
-  ASSERT_TRUE(PlayerPrefs::Open(dir_));
-  EXPECT_EQ(PlayerPrefs::GetInt("Level"), 4);
-  ASSERT_EQ(PlayerPrefs::Keys().size(), 1u);
-  PlayerPrefs::ResetInMemory();
+  ASSERT_TRUE(Preferences::Open(dir_));
+  Preferences::SetInt("Level", 4);
+  Preferences::Save();
+  Preferences::Close();
+  EXPECT_FALSE(Preferences::HasKey("Level"));
+  ASSERT_TRUE(Preferences::Open(dir_));
+  EXPECT_EQ(Preferences::GetInt("Level"), 4);
+  ASSERT_EQ(Preferences::Keys().size(), 1u);
+  Preferences::ResetInMemory();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../resources/fake_scenario_context.h"
+#include "support/FakeScenarioContext.h"
 #include "engine/core/Project.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"

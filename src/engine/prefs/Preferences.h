@@ -1,10 +1,10 @@
 #pragma once
 // The process-wide preference store every component reads and writes.
 //
-//   PlayerPrefs::SetFloat("estomagovalue", v);
-//   PlayerPrefs::SetString("estomagofecha", DateTime::Now().ToBinaryText());
-//   PlayerPrefs::Save();
-//   if (PlayerPrefs::HasKey("Level")) level = PlayerPrefs::GetInt("Level");
+//   Preferences::SetFloat("estomagovalue", v);
+//   Preferences::SetString("estomagofecha", DateTime::Now().ToBinaryText());
+//   Preferences::Save();
+//   if (Preferences::HasKey("Level")) level = Preferences::GetInt("Level");
 //
 // Until Open() is called (the program does it with its data directory) the store lives purely
 // in memory, which is what unit tests of other subsystems want; ResetInMemory() empties it
@@ -13,7 +13,7 @@
 
 namespace mimbelu {
 
-class PlayerPrefs {
+class Preferences {
 public:
   static bool Open(const std::filesystem::path& dataDir, PrefDurability durability = PrefDurability::Full);
   static void Close();

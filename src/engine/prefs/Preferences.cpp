@@ -1,17 +1,17 @@
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 
 namespace mimbelu {
 
-PrefStore& PlayerPrefs::Store() {
+PrefStore& Preferences::Store() {
   // Never destroyed: components torn down during exit may still read or write it.
   static PrefStore* const store = new PrefStore;
   return *store;
 }
 
-bool PlayerPrefs::Open(const std::filesystem::path& dataDir, PrefDurability durability) {
+bool Preferences::Open(const std::filesystem::path& dataDir, PrefDurability durability) {
   return Store().Open(dataDir, durability);
 }
 
-void PlayerPrefs::Close() { Store().Close(); }
+void Preferences::Close() { Store().Close(); }
 
 }  // namespace mimbelu

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "anim_fixture.h"
-#include "../resources/fake_scenario_context.h"
+#include "support/AnimFixture.h"
+#include "support/FakeScenarioContext.h"
 
 namespace mimbelu {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
-#include "fake_scenario_context.h"
+#include "support/FakeScenarioContext.h"
 
 namespace mimbelu {
 namespace {

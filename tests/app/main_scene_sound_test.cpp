@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../resources/fake_scenario_context.h"
+#include "support/FakeScenarioContext.h"
 #include "app/Game.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Scene.h"
