@@ -32,6 +32,7 @@ std::filesystem::path Game::DefaultDataDir() {
 
 bool Game::Open() {
   if (open_) return true;
+  openError_.clear();
   namespace fs = std::filesystem;
   if (!options_.assetsDir.empty()) AssetsDir::Set(options_.assetsDir);
   ProjectSettings::Load(AssetsDir::Get() / "project.json");
@@ -41,7 +42,8 @@ bool Game::Open() {
   if (!fs::exists(dir, ec)) {
     fs::create_directories(dir, ec);
     if (ec) {
-      Log::Error(fmt::format("cannot create the data directory {}: {}", dir.string(), ec.message()));
+      openError_ = fmt::format("cannot create the data directory {}: {}", dir.string(), ec.message());
+      Log::Error(openError_);
       return false;
     }
     // Only the player may read the save data.

@@ -40,6 +40,8 @@ public:
   // Saves and closes the store; the game must be stopped first.
   void Close();
   bool isOpen() const { return open_; }
+  // Why the last Open() failed, in one sentence for the player (empty after a success).
+  const std::string& openError() const { return openError_; }
 
   // Builds the main scene (every component created); its first frame runs their Start.
   bool Start();
@@ -53,6 +55,7 @@ private:
   GameOptions options_;
   std::unique_ptr<Scene> scene_;
   bool open_ = false;
+  std::string openError_;
 };
 
 }  // namespace mimbelu

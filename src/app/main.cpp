@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   if (!headless) {
     Game game(options);
     if (!game.Open()) {
-      std::cerr << "mimbelu: cannot use the data directory " << options.dataDir << '\n';
+      std::cerr << "mimbelu: " << game.openError() << '\n';
       return 1;
     }
     WindowedOptions w;
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
 
   Game game(options);
   if (!game.Open()) {
-    std::cerr << "mimbelu: cannot use the data directory " << options.dataDir << '\n';
+    std::cerr << "mimbelu: " << game.openError() << '\n';
     return 1;
   }
   int code = 0;
