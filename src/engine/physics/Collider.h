@@ -17,6 +17,10 @@
 // step; they need a Rigidbody (kinematic will do) on at least one side. When a collider is
 // disabled, deactivated or destroyed, the objects it touched get their Exit at once; the
 // collider's own (inactive) object gets nothing.
+//
+// Physics sits above render: a MeshCollider reads render's Mesh (its own or its MeshFilter's),
+// and render never includes physics; particles reach the collision world through
+// SceneQueries (engine/core/SceneQueries.h), which physics registers.
 #include <memory>
 #include <vector>
 #include <glm/gtc/quaternion.hpp>

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SceneQueries.h"
 #include "engine/core/StaticState.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,6 +19,18 @@ PhysicsWorld* ActiveWorld() {
   Scene* s = Scene::Active();
   return s ? s->FindSystem<PhysicsWorld>() : nullptr;
 }
+
+// The cast render's particles use (SceneQueries): solid colliders only.
+bool SurfaceRaycast(const Ray& ray, float maxDistance, uint32_t layerMask, SurfaceHit& out) {
+  RaycastHit hit;
+  if (!Physics::Raycast(ray, hit, maxDistance, layerMask, QueryTriggerInteraction::Ignore)) return false;
+  out.point = hit.point;
+  out.normal = hit.normal;
+  out.distance = hit.distance;
+  out.gameObject = hit.gameObject();
+  return true;
+}
+const bool g_surfaceRaycastRegistered = (SceneQueries::SetRaycast(&SurfaceRaycast), true);
 }  // namespace
 
 glm::vec3 Physics::gravity = kDefaultGravity;

@@ -18,8 +18,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Project.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Camera.h"
 
 namespace mimbelu {
 

@@ -1,5 +1,7 @@
 #include "engine/platform/InputMapper.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 

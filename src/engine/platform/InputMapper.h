@@ -19,10 +19,16 @@
 //
 // Screen coordinates are Input's: pixels, origin bottom-left; SetScreenSize gives the window size
 // (SDL reports mouse y top-down, fingers 0..1).
-#include <SDL.h>
+#include <cstdint>
 #include <vector>
 
 #include "engine/input/Input.h"
+
+// SDL's types by name only (the same declarations SDL makes, so the two agree wherever both
+// are seen): the mapper's users need not see SDL's headers.
+typedef union SDL_Event SDL_Event;
+typedef std::int32_t SDL_Keycode;
+typedef std::int64_t SDL_FingerID;
 
 namespace mimbelu {
 

@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 

@@ -12,11 +12,16 @@
 // the event and the game never sees it. Post-draw hooks run every frame after the scene and
 // the interface lists are drawn, before the frame is captured and shown, on the GL context.
 // F11 toggles fullscreen; a resize updates Screen's size.
-#include <SDL.h>
 #include <functional>
 #include <map>
 #include <string>
 #include <glm/vec2.hpp>
+
+// SDL's types by name only, as ImGui's SDL backend declares them: code above the platform
+// layer holds the window and its context without seeing SDL's headers.
+struct SDL_Window;
+typedef union SDL_Event SDL_Event;
+typedef void* SDL_GLContext;
 
 namespace mimbelu {
 

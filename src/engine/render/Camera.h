@@ -10,16 +10,11 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Value.h"
 #include "engine/render/Texture.h"
 
 namespace mimbelu {
-
-struct Ray {
-  glm::vec3 origin{0.0f};
-  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
-  glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
 

@@ -6,8 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneQueries.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Physics.h"
 
 namespace mimbelu {
 
@@ -97,9 +97,9 @@ void ParticleSystem::Simulate(float dt) {
 bool ParticleSystem::Collide(const glm::vec3& from, const glm::vec3& to) {
   const glm::vec3 d = to - from;
   const float len = glm::length(d);
-  RaycastHit hit;
-  if (len <= 0 || !Physics::Raycast(from, d / len, hit, len, collisionLayers, QueryTriggerInteraction::Ignore)) return false;
-  GameObject* other = hit.gameObject();
+  SurfaceHit hit;
+  if (len <= 0 || !SceneQueries::Raycast(Ray{from, d / len}, len, collisionLayers, hit)) return false;
+  GameObject* other = hit.gameObject;
   if (!other || other == &gameObject()) return false;
   // Both sides hear of it, like a collision; copies, since a receiver may destroy things.
   const Ref<GameObject> self(&gameObject()), them(other);

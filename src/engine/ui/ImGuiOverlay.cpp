@@ -1,5 +1,6 @@
 #include "engine/ui/ImGuiOverlay.h"
 
+#include <SDL.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>

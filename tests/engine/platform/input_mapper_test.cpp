@@ -2,6 +2,8 @@
 // keys and text. Built from hand-made SDL_Event values: no display needed.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstring>
 
 #include <glm/geometric.hpp>
