@@ -30,6 +30,23 @@ void JsonReport::Error(std::string_view path, std::string_view message) {
 
 namespace jsonread {
 
+bool Parse(std::string_view text, nlohmann::json& out, std::string& error) {
+  out = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (!out.is_discarded()) return true;
+  // Parse again with exceptions only to learn where it broke.
+  error = "malformed JSON";
+  try {
+    const auto again = nlohmann::json::parse(text.begin(), text.end());
+    (void)again;
+  } catch (const nlohmann::json::exception& e) {
+    std::string what = e.what();
+    if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+      what = what.substr(close + 2);
+    error += ": " + what;
+  }
+  return false;
+}
+
 bool IsWhole(double d) { return std::isfinite(d) && std::floor(d) == d; }
 
 bool Double(const nlohmann::json& j, double& out, std::string& error) {

@@ -62,6 +62,9 @@ inline std::string JsonPath(std::string_view base, size_t index) { return JsonPa
 
 namespace jsonread {
 
+// Parses authored text without throwing: false with "malformed JSON: <where and why>".
+bool Parse(std::string_view text, nlohmann::json& out, std::string& error);
+
 // A finite double with no fraction.
 bool IsWhole(double d);
 
