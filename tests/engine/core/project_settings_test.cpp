@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
@@ -18,7 +19,7 @@ protected:
   void SetUp() override {
     saved_ = ProjectSettings::Get();
     file_ = std::filesystem::temp_directory_path() /
-            ("mimbelu_project_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
+            ("mimbelu_project_settings_" + std::to_string(::getpid()) + ".json");
   }
   void TearDown() override {
     ProjectSettings::Get() = saved_;
