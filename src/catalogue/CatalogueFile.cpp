@@ -9,8 +9,10 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
+#include "engine/time/DateTimeReflect.h"
 
 namespace mimbelu {
 
@@ -20,78 +22,13 @@ namespace {
 
 // ---- reading one value ------------------------------------------------------------------
 
-std::string TypeOf(const json& j) {
-  switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "boolean";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "whole number";
-    case json::value_t::number_float: return "number";
-    case json::value_t::string: return "string";
-    case json::value_t::array: return "list";
-    case json::value_t::object: return "object";
-    default: return "value";
-  }
-}
-
-bool Read(int32_t& out, const json& j, std::string& err) {
-  double d = 0;
-  // Unsigned first: a number above the signed 64-bit range would wrap into a valid one.
-  if (j.is_number_unsigned()) d = static_cast<double>(j.get<uint64_t>());
-  else if (j.is_number_integer()) d = static_cast<double>(j.get<int64_t>());
-  else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) d = j.get<double>();
-  else { err = "expected a whole number, found " + TypeOf(j); return false; }
-  if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max()) {
-    err = "number out of the 32-bit range";
-    return false;
-  }
-  out = static_cast<int32_t>(d);
-  return true;
-}
-
-bool Read(float& out, const json& j, std::string& err) {
-  if (!j.is_number()) { err = "expected a number, found " + TypeOf(j); return false; }
-  const double d = j.get<double>();
-  if (!std::isfinite(static_cast<float>(d))) { err = "number out of the float range"; return false; }
-  out = static_cast<float>(d);
-  return true;
-}
-
-bool Read(bool& out, const json& j, std::string& err) {
-  if (!j.is_boolean()) { err = "expected true or false, found " + TypeOf(j); return false; }
-  out = j.get<bool>();
-  return true;
-}
-
-bool Read(std::string& out, const json& j, std::string& err) {
-  if (!j.is_string()) { err = "expected a string, found " + TypeOf(j); return false; }
-  out = j.get<std::string>();
-  return true;
-}
-
-bool Read(Color& out, const json& j, std::string& err) {
-  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
-    err = "expected a colour [r, g, b] or [r, g, b, a], found " + TypeOf(j);
-    return false;
-  }
-  Color c{1.0f, 1.0f, 1.0f, 1.0f};
-  for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) { err = "colour components must be numbers"; return false; }
-    c[static_cast<int>(i)] = j[i].get<float>();
-  }
-  out = c;
-  return true;
-}
-
-bool Read(DateTime& out, const json& j, std::string& err) {
-  if (j.is_string())
-    if (const auto d = DateTime::ParseIso8601(j.get<std::string>())) {
-      out = d->ToLocalTime();
-      return true;
-    }
-  err = "expected an ISO-8601 instant, found " + TypeOf(j);
-  return false;
-}
+// One value of a record, by the shared rules of the engine's JSON reader.
+bool Read(int32_t& out, const json& j, std::string& err) { return jsonread::Int32(j, out, err); }
+bool Read(float& out, const json& j, std::string& err) { return jsonread::Float(j, out, err); }
+bool Read(bool& out, const json& j, std::string& err) { return jsonread::Bool(j, out, err); }
+bool Read(std::string& out, const json& j, std::string& err) { return jsonread::String(j, out, err); }
+bool Read(Color& out, const json& j, std::string& err) { return jsonread::Colour(j, out, err); }
+bool Read(DateTime& out, const json& j, std::string& err) { return jsonread::Date(j, out, err); }
 
 bool Read(ItemsInterfazSerializables& out, const json& j, std::string& err) {
   const json* list = &j;
@@ -102,10 +39,10 @@ bool Read(ItemsInterfazSerializables& out, const json& j, std::string& err) {
     }
     list = &j["presenteIZ"];
   }
-  if (!list->is_array()) { err = "expected a list of item ids, found " + TypeOf(*list); return false; }
+  if (!list->is_array()) { err = "expected a list of item ids, found " + JsonTypeName(*list); return false; }
   std::vector<std::string> ids;
   for (const auto& e : *list) {
-    if (!e.is_string()) { err = "item ids must be strings, found " + TypeOf(e); return false; }
+    if (!e.is_string()) { err = "item ids must be strings, found " + JsonTypeName(e); return false; }
     ids.push_back(e.get<std::string>());
   }
   out.presenteIZ = std::move(ids);
@@ -116,9 +53,11 @@ template <class E>
 bool ReadEnum(E& out, const json& j, std::string& err) {
   const auto names = EnumNames<E>();
   if (j.is_number_integer() || j.is_number_unsigned()) {
-    const int64_t v = j.get<int64_t>();
+    int64_t v = -1;
+    std::string ignored;
+    jsonread::Integer(j, v, ignored);  // out of range leaves -1, refused below
     if (v < 0 || v >= static_cast<int64_t>(names.size())) {
-      err = fmt::format("{} is not a value of this enum (0 to {})", v, names.size() - 1);
+      err = fmt::format("{} is not a value of this enum (0 to {})", j.dump(), names.size() - 1);
       return false;
     }
     out = static_cast<E>(v);
@@ -131,7 +70,7 @@ bool ReadEnum(E& out, const json& j, std::string& err) {
     err = "\"" + s + "\" is not a value of this enum";
     return false;
   }
-  err = "expected an enum number, found " + TypeOf(j);
+  err = "expected an enum number, found " + JsonTypeName(j);
   return false;
 }
 
@@ -314,7 +253,7 @@ struct Parser {
                                  const std::vector<RecordField<R>>& fields) {
     std::string label = "#" + std::to_string(index);
     if (!j.is_object()) {
-      Error(section, label, "", "expected a record (an object), found " + TypeOf(j));
+      Error(section, label, "", "expected a record (an object), found " + JsonTypeName(j));
       return nullptr;
     }
     auto record = std::make_shared<R>();
@@ -345,7 +284,7 @@ struct Parser {
     const auto it = doc.find(key);
     if (it == doc.end()) return;
     if (!it->is_array()) {
-      Error(section, "", key, "expected a list of records, found " + TypeOf(*it));
+      Error(section, "", key, "expected a list of records, found " + JsonTypeName(*it));
       return;
     }
     std::unordered_set<std::string> seen;
@@ -443,7 +382,7 @@ Catalogue ParseCatalogue(const json& doc, const std::string& file) {
   Catalogue out;
   Parser p{file, out};
   if (!doc.is_object()) {
-    p.Error(AuthoringError::Section::File, "", "", "expected an object with \"items\" and \"rooms\", found " + TypeOf(doc));
+    p.Error(AuthoringError::Section::File, "", "", "expected an object with \"items\" and \"rooms\", found " + JsonTypeName(doc));
     return out;
   }
   for (const auto& [key, value] : doc.items())

@@ -16,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/ReflectGuarded.h"
+#include "engine/time/DateTimeReflect.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"

@@ -2,29 +2,21 @@
 // way the wardrobe dresses the baby, and ends up with the body's own bone list.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
-#include <unistd.h>
 
-#include "app/Game.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
-#include "engine/time/DateTime.h"
+#include "support/GameFixture.h"
 
 namespace mimbelu {
 namespace {
 
 TEST(BabySkeletonTest, GarmentsBindToTheBodysBonesByName) {
-  const auto dir = std::filesystem::temp_directory_path() / ("mimbelu_skeleton_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  WallClock::Set(std::make_shared<FakeClock>(DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Utc)));
+  GameFixture g("skeleton");
   {
-    Game game({.dataDir = dir, .logToFile = false});
-    ASSERT_TRUE(game.Open());
-    ASSERT_TRUE(game.Start());
-    GameObject* malla = game.scene()->FindWithTag("mallabebe");
+    ASSERT_TRUE(g.Boot());
+    GameObject* malla = g.scene().FindWithTag("mallabebe");
     ASSERT_NE(malla, nullptr);
     const auto* piel = malla->GetComponent<SkinnedMeshRenderer>();
     ASSERT_TRUE(piel && piel->sharedMesh);
@@ -50,11 +42,7 @@ TEST(BabySkeletonTest, GarmentsBindToTheBodysBonesByName) {
       EXPECT_EQ(bound, piel->bones) << part;
       EXPECT_FALSE(ropa->boneWeights.empty()) << part;
     }
-    game.Stop();
-    game.Close();
   }
-  WallClock::Set(nullptr);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,10 +2,6 @@
 // fatness shapes show on screen.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
-
-#include "app/Game.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/MainLoop.h"
@@ -17,7 +13,7 @@
 #include "engine/core/Project.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GLRenderer.h"
-#include "engine/time/Clock.h"
+#include "support/GameFixture.h"
 #include "vitals/ControlVariables.h"
 
 namespace mimbelu {
@@ -25,14 +21,13 @@ namespace {
 
 class MainSceneDrawTest : public ::testing::Test {
 protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mimbelu_draw_" + std::to_string(::getpid()));
+  std::unique_ptr<GameFixture> fixture;
   std::unique_ptr<Window> window;
-  std::unique_ptr<Game> game;
+  Game* game = nullptr;
   GLRenderer* renderer = nullptr;
 
   void SetUp() override {
-    std::filesystem::remove_all(dir);
-    WallClock::Set(std::make_shared<FakeClock>(DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Utc)));
+    fixture = std::make_unique<GameFixture>("draw");
     window = std::make_unique<Window>();
     WindowOptions o;
     o.width = 480;
@@ -40,20 +35,15 @@ protected:
     o.hidden = true;
     o.vsync = false;
     if (!window->Open(o)) GTEST_SKIP() << "no display";
-    game = std::make_unique<Game>(GameOptions{.dataDir = dir, .logToFile = false});
-    ASSERT_TRUE(game->Open());
-    ASSERT_TRUE(game->Start());
+    ASSERT_TRUE(fixture->Boot());
+    game = &fixture->game();
     renderer = &StartRendering(*window, *game->scene(), false);
     ASSERT_TRUE(renderer->ok());
   }
   void TearDown() override {
-    if (game) {
-      game->Stop();
-      game->Close();
-    }
-    game.reset();
+    fixture->Shutdown();  // before the window closes
     window.reset();
-    std::filesystem::remove_all(dir);
+    fixture.reset();
   }
   std::shared_ptr<Texture> Frames(int n) {
     for (int i = 0; i < n; ++i) game->scene()->Frame(1.0f / 30);

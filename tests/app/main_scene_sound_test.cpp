@@ -4,16 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <unistd.h>
 #include <vector>
 
 #include "support/FakeScenarioContext.h"
-#include "app/Game.h"
+#include "support/GameFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
 #include "vitals/ControlVariables.h"
 
 namespace mimbelu {
@@ -21,26 +18,14 @@ namespace {
 
 class MainSceneSoundTest : public ::testing::Test {
 protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mimbelu_sound_" + std::to_string(::getpid()));
-  std::unique_ptr<Game> game;
+  GameFixture fixture{"sound"};
+  Game* game = nullptr;
 
   void SetUp() override {
-    std::filesystem::remove_all(dir);
-    WallClock::Set(std::make_shared<FakeClock>(DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Utc)));
-    game = std::make_unique<Game>(GameOptions{.dataDir = dir, .logToFile = false});
-    ASSERT_TRUE(game->Open());
-    ASSERT_TRUE(game->Start());
+    ASSERT_TRUE(fixture.Boot());
+    game = &fixture.game();
     game->scene()->Frame(0.02f);
     AudioEngine::Get().ClearHistory();
-  }
-  void TearDown() override {
-    if (game) {
-      game->Stop();
-      game->Close();
-    }
-    game.reset();
-    WallClock::Set(nullptr);
-    std::filesystem::remove_all(dir);
   }
   // Loudest sample of a tenth of a second of what every voice mixes to now.
   static float Peak() {

@@ -2,9 +2,6 @@
 // everything they drive.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "app/Game.h"
 #include "audio/ControDeSonidos.h"
 #include "baby/Bebe.h"
 #include "engine/anim/Animator.h"
@@ -15,23 +12,19 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/time/Clock.h"
+#include "support/GameFixture.h"
 #include "vitals/ControlVariables.h"
 
 namespace mimbelu {
 namespace {
 
 TEST(MainScene, LoadsCleanlyAndWiresTheVitals) {
-  const auto dir = std::filesystem::temp_directory_path() / ("mimbelu_main_scene_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  WallClock::Set(std::make_shared<FakeClock>(DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Utc)));
+  GameFixture g("main_scene");
   {
     Log::Capture log;
-    Game game({.dataDir = dir, .logToFile = false});
-    ASSERT_TRUE(game.Open());
-    ASSERT_TRUE(game.Start());
-    game.scene()->Frame(0);
-    game.scene()->Run(1.0, 0.02f);
+    ASSERT_TRUE(g.Boot());
+    g.scene().Frame(0);
+    g.scene().Run(1.0, 0.02f);
     for (const LogLine& l : log.Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 
     EXPECT_EQ(ProjectSettings::Get().fixedStep, 0.02f);
@@ -63,12 +56,8 @@ TEST(MainScene, LoadsCleanlyAndWiresTheVitals) {
     ASSERT_TRUE(sonidos);
     EXPECT_TRUE(sonidos->bebe && sonidos->efectos);
     for (const char* tag : {"Bebe", "mallabebe", "SistemaEscenarios", "ClothsManager", "Aux1", "Aux2"})
-      EXPECT_NE(game.scene()->FindWithTag(tag), nullptr) << tag;
-    game.Stop();
-    game.Close();
+      EXPECT_NE(g.scene().FindWithTag(tag), nullptr) << tag;
   }
-  WallClock::Set(nullptr);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,18 +3,13 @@
 // burnt out; dark, it is clearly darker.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
-
-#include "app/Game.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Light.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GLRenderer.h"
-#include "engine/time/Clock.h"
-#include "engine/time/DateTime.h"
+#include "support/GameFixture.h"
 
 namespace mimbelu {
 namespace {
@@ -41,9 +36,7 @@ Exposure Measure(const Texture& t) {
 }
 
 TEST(RoomLightTest, LitRoomIsBrightWithoutBurningOutAndTheDarkRoomIsDarker) {
-  const auto dir = std::filesystem::temp_directory_path() / ("mimbelu_light_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  WallClock::Set(std::make_shared<FakeClock>(DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Utc)));
+  GameFixture g("light");
   Window window;
   WindowOptions o;
   o.width = 683;
@@ -51,11 +44,9 @@ TEST(RoomLightTest, LitRoomIsBrightWithoutBurningOutAndTheDarkRoomIsDarker) {
   o.hidden = true;
   o.vsync = false;
   if (!window.Open(o)) GTEST_SKIP() << "no display";
-  Game game({.dataDir = dir, .logToFile = false});
-  ASSERT_TRUE(game.Open());
-  ASSERT_TRUE(game.Start());
-  auto& r = StartRendering(window, *game.scene(), false);
-  GameObject* luz = game.scene()->FindWithTag("Luz");
+  ASSERT_TRUE(g.Boot());
+  auto& r = StartRendering(window, g.scene(), false);
+  GameObject* luz = g.scene().FindWithTag("Luz");
   ASSERT_TRUE(luz);
   Exposure lit, dark;
   for (int on : {1, 0}) {
@@ -64,16 +55,13 @@ TEST(RoomLightTest, LitRoomIsBrightWithoutBurningOutAndTheDarkRoomIsDarker) {
     RenderSettings::ambientSkyColor = on ? Rgb(77, 40, 40) : Rgb(62, 76, 116);
     RenderSettings::ambientEquatorColor = on ? Rgb(114, 58, 58) : Rgb(45, 87, 129);
     RenderSettings::ambientGroundColor = on ? Rgb(178, 79, 59) : Rgb(29, 37, 60);
-    for (int i = 0; i < 3; ++i) game.scene()->Frame(1.0f / 30);
+    for (int i = 0; i < 3; ++i) g.scene().Frame(1.0f / 30);
     (on ? lit : dark) = Measure(*r.ReadScreen());
   }
   EXPECT_GT(lit.mean, 110);
   EXPECT_LT(lit.burnt, 0.03) << "the lit room is burnt out";
   EXPECT_LT(dark.mean, lit.mean * 0.6);
-  game.Stop();
-  game.Close();
-  WallClock::Set(nullptr);
-  std::filesystem::remove_all(dir);
+  g.Shutdown();  // before the window closes
 }
 
 }  // namespace

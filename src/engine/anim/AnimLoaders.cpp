@@ -5,8 +5,6 @@
 // A file holding {"override": ...} is an override controller, any other object a controller.
 // The typed loaders go through the RuntimeAnimatorController one so that one file is one asset.
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -26,24 +24,6 @@ public:
     return Resources::LoadInline(type, j, lastError);
   }
 };
-
-bool ReadJson(const AssetSource& src, nlohmann::json& out, std::string& error) {
-  std::ifstream in(src.full, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::vector<std::string> errors;
-  animjson::Report quiet(src.file, &errors, /*log=*/false);  // the resource loader logs the reason
-  out = animjson::Parse(ss.str(), quiet);
-  if (out.is_discarded()) {
-    error = errors.empty() ? "malformed JSON" : errors.front().substr(errors.front().find(": ") + 2);
-    return false;
-  }
-  return true;
-}
 
 std::shared_ptr<RuntimeAnimatorController> ControllerFromJson(const nlohmann::json& j, const std::string& file,
                                                               std::string& error) {
@@ -78,7 +58,7 @@ const bool kRegistered = [] {
   Resources::RegisterLoader<RuntimeAnimatorController>(
       {".json"}, [](const AssetSource& src, std::string& error) -> std::shared_ptr<RuntimeAnimatorController> {
         nlohmann::json j;
-        if (!ReadJson(src, j, error)) return nullptr;
+        if (!Resources::ReadJsonFile(src, j, error)) return nullptr;
         return ControllerFromJson(j, src.file, error);
       });
   Resources::RegisterInlineLoader<RuntimeAnimatorController>(
@@ -88,7 +68,7 @@ const bool kRegistered = [] {
 
   Resources::RegisterLoader<AnimationClip>({".json"}, [](const AssetSource& src, std::string& error) -> std::shared_ptr<AnimationClip> {
     nlohmann::json j;
-    if (!ReadJson(src, j, error)) return nullptr;
+    if (!Resources::ReadJsonFile(src, j, error)) return nullptr;
     if (!j.is_object()) {
       error = "a clip must be a JSON object";
       return nullptr;

@@ -82,6 +82,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   // The scene's start list must not keep the old transform, which is freed below.
   std::replace(scene_->pendingStart_.begin(), scene_->pendingStart_.end(), static_cast<Component*>(old),
                static_cast<Component*>(raw));
+  scene_->ReplaceInFrameLists(*old, *raw);
   raw->sceneIndex_ = old->sceneIndex_;
   raw->awoken_ = old->awoken_;
   raw->started_ = old->started_;

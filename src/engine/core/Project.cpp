@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 
 namespace mimbelu {
@@ -35,30 +36,54 @@ bool ProjectSettings::Load(const std::filesystem::path& file) {
     Log::Error(fmt::format("project settings {} is not valid JSON; using defaults", file.string()));
     return false;
   }
+  // A bad value is refused with one line and its setting keeps the value it had; the rest of
+  // the file still applies.
+  JsonReport report(file.string());
+  auto refuse = [&](const std::string& path, const std::string& why) { report.Error(path, why + "; the default is kept"); };
   ProjectSettings s = Get();
-  try {
-    if (j.contains("tags")) s.tags = j.at("tags").get<std::vector<std::string>>();
-    if (j.contains("layers"))
-      for (auto& [name, number] : j.at("layers").items()) {
-        const int n = number.get<int>();
-        if (n < 0 || n >= 32) {
-          Log::Error(fmt::format("project settings: layer {} has number {} outside 0..31", name, n));
-          continue;
-        }
-        s.layerNames[n] = name;
-      }
-    if (j.contains("fixedStep")) s.fixedStep = j.at("fixedStep").get<float>();
-    if (j.contains("canvas")) {
-      s.canvasWidth = j.at("canvas").value("width", s.canvasWidth);
-      s.canvasHeight = j.at("canvas").value("height", s.canvasHeight);
+  std::string err;
+  if (auto it = j.find("tags"); it != j.end()) {
+    std::vector<std::string> tags;
+    bool ok = it->is_array();
+    if (!ok) refuse("/tags", "expected a list of strings, found " + JsonTypeName(*it));
+    for (size_t i = 0; ok && i < it->size(); ++i) {
+      std::string tag;
+      ok = jsonread::String((*it)[i], tag, err);
+      if (ok) tags.push_back(std::move(tag));
+      else refuse(JsonPath("/tags", i), err);
     }
-  } catch (const std::exception& e) {
-    Log::Error(fmt::format("project settings {}: {}; using defaults", file.string(), e.what()));
-    return false;
+    if (ok) s.tags = std::move(tags);
   }
-  if (!(s.fixedStep > 0.0f && s.fixedStep <= 1.0f)) {
-    Log::Error(fmt::format("project settings: fixedStep {} is not usable; using 0.02", s.fixedStep));
-    s.fixedStep = 0.02f;
+  if (auto it = j.find("layers"); it != j.end()) {
+    if (!it->is_object()) refuse("/layers", "expected an object of layer numbers, found " + JsonTypeName(*it));
+    else
+      for (auto& [name, number] : it->items()) {
+        int32_t n = 0;
+        if (!jsonread::Int32(number, n, err)) refuse(JsonPath("/layers", name), err);
+        else if (n < 0 || n >= 32) refuse(JsonPath("/layers", name), fmt::format("layer number {} is outside 0..31", n));
+        else s.layerNames[n] = name;
+      }
+  }
+  if (auto it = j.find("fixedStep"); it != j.end()) {
+    float step = 0;
+    if (!jsonread::Float(*it, step, err)) refuse("/fixedStep", err);
+    else if (!(step > 0.0f && step <= 1.0f)) refuse("/fixedStep", fmt::format("{} is not a usable step (above 0, at most 1)", step));
+    else s.fixedStep = step;
+  }
+  if (auto it = j.find("canvas"); it != j.end()) {
+    if (!it->is_object()) {
+      refuse("/canvas", "expected an object, found " + JsonTypeName(*it));
+    } else {
+      for (auto [key, size] : {std::pair{"width", &s.canvasWidth}, std::pair{"height", &s.canvasHeight}}) {
+        auto v = it->find(key);
+        if (v == it->end()) continue;
+        int32_t n = 0;
+        const std::string path = JsonPath("/canvas", key);
+        if (!jsonread::Int32(*v, n, err)) refuse(path, err);
+        else if (n < 1) refuse(path, fmt::format("a canvas {} of {} is not usable", key, n));
+        else *size = n;
+      }
+    }
   }
   Get() = std::move(s);
   return true;

@@ -20,7 +20,9 @@ struct ProjectSettings {
   int canvasWidth = 1366;
   int canvasHeight = 768;
 
-  // Reads the file; on a malformed file logs an error and keeps the built-in defaults.
+  // Reads the file; on a missing or malformed file logs an error and keeps the built-in
+  // defaults (false). A bad value ("width": 1e30, a layer number 40) is refused with an error
+  // line naming its path, and that setting keeps its value.
   static bool Load(const std::filesystem::path& file);
   static ProjectSettings& Get();
   bool HasTag(std::string_view tag) const;

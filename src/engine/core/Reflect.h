@@ -20,6 +20,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Reflection.h"
 
 namespace mimbelu {
@@ -93,17 +94,13 @@ Value ToValue(R&& r) {
 }
 
 // ---- field traits -------------------------------------------------------------------------
-
-std::string JsonTypeName(const nlohmann::json& j);
+// Numbers, booleans, strings and vectors follow the rules of the shared reader (JsonRead.h).
 
 template <>
 struct FieldTraits<bool> {
   static const char* Name() { return "bool"; }
   static bool FromJson(bool& out, const nlohmann::json& j, LoadContext&, std::string& err) {
-    if (j.is_boolean()) { out = j.get<bool>(); return true; }
-    if (j.is_number_integer()) { out = j.get<long long>() != 0; return true; }
-    err = "expected a boolean, found " + JsonTypeName(j);
-    return false;
+    return jsonread::Bool(j, out, err);
   }
   static std::string ToText(const bool& v) { return v ? "true" : "false"; }
   static bool FromValue(bool& out, const Value& v) { return ValueToBool(v, out); }
@@ -113,23 +110,7 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static const char* Name() { return "int"; }
   static bool FromJson(T& out, const nlohmann::json& j, LoadContext&, std::string& err) {
-    // Out-of-range numbers are refused rather than wrapped (or, from a float, undefined).
-    bool inRange = false;
-    if (j.is_number_unsigned()) {
-      inRange = std::in_range<T>(j.get<unsigned long long>());
-      if (inRange) out = static_cast<T>(j.get<unsigned long long>());
-    } else if (j.is_number_integer()) {
-      inRange = std::in_range<T>(j.get<long long>());
-      if (inRange) out = static_cast<T>(j.get<long long>());
-    } else if (const double d = j.is_number_float() ? j.get<double>() : 0.5; std::floor(d) == d) {
-      inRange = d >= -9.0e18 && d <= 9.0e18 && std::in_range<T>(static_cast<long long>(d));
-      if (inRange) out = static_cast<T>(static_cast<long long>(d));
-    } else {
-      err = "expected a whole number, found " + JsonTypeName(j);
-      return false;
-    }
-    if (!inRange) err = "the number " + j.dump() + " is out of range";
-    return inRange;
+    return jsonread::Integer(j, out, err);
   }
   static std::string ToText(const T& v) { return std::to_string(v); }
   static bool FromValue(T& out, const Value& v) {
@@ -144,9 +125,14 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static const char* Name() { return "float"; }
   static bool FromJson(T& out, const nlohmann::json& j, LoadContext&, std::string& err) {
-    if (j.is_number()) { out = j.get<T>(); return true; }
-    err = "expected a number, found " + JsonTypeName(j);
-    return false;
+    if constexpr (std::is_same_v<T, float>) {
+      return jsonread::Float(j, out, err);
+    } else {
+      double d = 0;
+      if (!jsonread::Double(j, d, err)) return false;
+      out = static_cast<T>(d);
+      return true;
+    }
   }
   static std::string ToText(const T& v) { return FloatToText(static_cast<float>(v)); }
   static bool FromValue(T& out, const Value& v) {
@@ -162,9 +148,14 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
   static const char* Name() { return "enum"; }
   static bool FromJson(T& out, const nlohmann::json& j, LoadContext&, std::string& err) {
-    if (j.is_number_integer()) { out = static_cast<T>(j.get<int>()); return true; }
-    err = "expected an enum number, found " + JsonTypeName(j);
-    return false;
+    if (!j.is_number_integer()) {
+      err = "expected an enum number, found " + JsonTypeName(j);
+      return false;
+    }
+    int v = 0;
+    if (!jsonread::Int32(j, v, err)) return false;
+    out = static_cast<T>(v);
+    return true;
   }
   static std::string ToText(const T& v) { return std::to_string(static_cast<int>(v)); }
   static bool FromValue(T& out, const Value& v) {
@@ -179,9 +170,7 @@ template <>
 struct FieldTraits<std::string> {
   static const char* Name() { return "string"; }
   static bool FromJson(std::string& out, const nlohmann::json& j, LoadContext&, std::string& err) {
-    if (j.is_string()) { out = j.get<std::string>(); return true; }
-    err = "expected a string, found " + JsonTypeName(j);
-    return false;
+    return jsonread::String(j, out, err);
   }
   static std::string ToText(const std::string& v) { return v; }
   static bool FromValue(std::string& out, const Value& v) { return ValueToString(v, out); }
@@ -189,7 +178,9 @@ struct FieldTraits<std::string> {
 
 // Vectors and colours: [x, y, ...] or {"x":..,"y":..} ({"r","g","b","a"} for colours).
 template <int N>
-bool VectorFromJson(float* out, const nlohmann::json& j, std::string& err);
+bool VectorFromJson(float* out, const nlohmann::json& j, std::string& err) {
+  return jsonread::Vector<N>(j, out, err);
+}
 std::string VectorToText(const float* v, int n);
 
 template <glm::length_t N>
@@ -438,6 +429,12 @@ const ClassInfo& BuildClass(const char* name, void (*reflect)(ClassBuilder<C>&))
     ClassInfo i;
     i.name = name;
     i.base = &C::Super::StaticClass();
+    i.type = &typeid(C);
+    // A callback still of type `void (Component::*)()` is Component's empty one, not overridden.
+    using Callback = void (Component::*)();
+    i.frameCallbacks = (std::is_same_v<decltype(&C::FixedUpdate), Callback> ? 0u : kFixedUpdateCallback) |
+                       (std::is_same_v<decltype(&C::Update), Callback> ? 0u : kUpdateCallback) |
+                       (std::is_same_v<decltype(&C::LateUpdate), Callback> ? 0u : kLateUpdateCallback);
     if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
       i.create = [] { return std::unique_ptr<Component>(new C()); };
     ClassBuilder<C> b(i);

@@ -134,57 +134,6 @@ Object* ValueToObject(const Value& v) {
 
 // ---- JSON helpers -----------------------------------------------------------------------------
 
-std::string JsonTypeName(const nlohmann::json& j) {
-  switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "a whole number";
-    case nlohmann::json::value_t::number_float: return "a number";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "an unexpected value";
-  }
-}
-
-template <int N>
-bool VectorFromJson(float* out, const nlohmann::json& j, std::string& err) {
-  static const char* const kXyzw[] = {"x", "y", "z", "w"};
-  static const char* const kRgba[] = {"r", "g", "b", "a"};
-  if (j.is_array()) {
-    if (j.size() != N && !(N == 4 && j.size() == 3)) {
-      err = fmt::format("expected {} numbers, found {}", N, j.size());
-      return false;
-    }
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) { err = "expected numbers in the list"; return false; }
-      out[i] = j[i].get<float>();
-    }
-    if (N == 4 && j.size() == 3) out[3] = 1.0f;  // a colour given as RGB is opaque
-    return true;
-  }
-  if (j.is_object()) {
-    const bool colour = N == 4 && j.contains("r");
-    for (int i = 0; i < N; ++i) {
-      const char* key = colour ? kRgba[i] : kXyzw[i];
-      if (!j.contains(key)) {
-        if (colour && i == 3) { out[3] = 1.0f; continue; }
-        out[i] = 0.0f;
-        continue;
-      }
-      if (!j[key].is_number()) { err = fmt::format("\"{}\" is not a number", key); return false; }
-      out[i] = j[key].get<float>();
-    }
-    return true;
-  }
-  err = "expected a list of numbers, found " + JsonTypeName(j);
-  return false;
-}
-template bool VectorFromJson<2>(float*, const nlohmann::json&, std::string&);
-template bool VectorFromJson<3>(float*, const nlohmann::json&, std::string&);
-template bool VectorFromJson<4>(float*, const nlohmann::json&, std::string&);
-
 std::string VectorToText(const float* v, int n) {
   std::string s = "(";
   for (int i = 0; i < n; ++i) s += (i ? ", " : "") + FloatToText(v[i]);

@@ -68,9 +68,22 @@ struct MethodInfo {
   std::function<Value(Component&, std::span<const Value>)> call;
 };
 
+// The per-frame callbacks a class overrides, as recorded in its ClassInfo.
+enum FrameCallback : unsigned {
+  kFixedUpdateCallback = 1u << 0,
+  kUpdateCallback = 1u << 1,
+  kLateUpdateCallback = 1u << 2,
+  kEveryFrameCallback = kFixedUpdateCallback | kUpdateCallback | kLateUpdateCallback,
+};
+
 struct ClassInfo {
   std::string name;
   const ClassInfo* base = nullptr;
+  // The C++ class this entry was built for, and the per-frame callbacks it overrides. A
+  // component whose dynamic type is not `type` (a subclass with no entry of its own) may
+  // override anything, so the scene visits it for every callback.
+  const std::type_info* type = nullptr;
+  unsigned frameCallbacks = kEveryFrameCallback;
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;

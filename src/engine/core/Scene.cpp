@@ -33,29 +33,47 @@ Scene::~Scene() {
   for (GameObject* root : RootObjects()) DestroyNow(root);
   objects_.clear();
   components_.clear();
+  for (auto& list : frameLists_) list.clear();
   systemsByType_.clear();
   systems_.clear();
+  joining_.clear();
   g_active = previous == this ? nullptr : previous;
   StaticState::ResetAll();
 }
 
-void Scene::Guard(const char* what, Object* context, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Error(fmt::format("exception in {}: {}", what, e.what()), context);
-  } catch (...) {
-    Log::Error(fmt::format("exception in {}", what), context);
-  }
+void Scene::LogGuarded(const char* what, Object* context, const char* message) {
+  if (message) Log::Error(fmt::format("exception in {}: {}", what, message), context);
+  else Log::Error(fmt::format("exception in {}", what), context);
 }
 
 void Scene::AddSystem(std::type_index key, std::unique_ptr<SceneSystem> s) {
   s->scene_ = this;
   SceneSystem* raw = s.get();
   systemsByType_.emplace(key, std::move(s));
-  systems_.push_back(raw);
+  joining_.push_back(raw);
+  // Sorting now would move systems under a pass that walks systems_ by index.
+  if (systemPasses_ == 0) JoinSystems();
+}
+
+void Scene::JoinSystems() {
+  if (joining_.empty()) return;
+  systems_.insert(systems_.end(), joining_.begin(), joining_.end());
+  joining_.clear();
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const SceneSystem* a, const SceneSystem* b) { return a->order() < b->order(); });
+}
+
+template <class F>
+void Scene::EachSystem(F&& fn) {
+  struct Pass {
+    Scene& scene;
+    explicit Pass(Scene& s) : scene(s) { ++scene.systemPasses_; }
+    ~Pass() {
+      if (--scene.systemPasses_ == 0) scene.JoinSystems();
+    }
+  } pass(*this);
+  const size_t n = systems_.size();
+  for (size_t i = 0; i < n; ++i) fn(*systems_[i]);
 }
 
 // ---- building --------------------------------------------------------------------------------
@@ -75,6 +93,20 @@ void Scene::Register(Component& c) {
   c.sceneIndex_ = components_.size();
   components_.push_back(&c);
   pendingStart_.push_back(&c);
+  const ClassInfo& cls = c.GetClass();
+  const unsigned callbacks = cls.type && *cls.type == typeid(c) ? cls.frameCallbacks : kEveryFrameCallback;
+  for (int list = 0; list < kFrameLists; ++list)
+    if (callbacks & (1u << list)) frameLists_[list].push_back(&c);
+}
+
+void Scene::ReplaceInFrameLists(Component& old, Component& now) {
+  // The replacement may override other callbacks than the old one: it leaves every list, and
+  // joins the ones its class asks for at the end, as a component created now would.
+  for (auto& list : frameLists_) std::replace(list.begin(), list.end(), &old, static_cast<Component*>(nullptr));
+  const ClassInfo& cls = now.GetClass();
+  const unsigned callbacks = cls.type && *cls.type == typeid(now) ? cls.frameCallbacks : kEveryFrameCallback;
+  for (int list = 0; list < kFrameLists; ++list)
+    if (callbacks & (1u << list)) frameLists_[list].push_back(&now);
 }
 
 void Scene::AwakeTree(GameObject& root) {
@@ -84,9 +116,9 @@ void Scene::AwakeTree(GameObject& root) {
     for (Transform* t : g.transform().children()) collect(t->gameObject());
   };
   collect(root);
+  // `g` reads null as soon as a callback destroys its object (its own, or one further on).
   for (auto& g : order) {
-    if (!g) continue;
-    for (size_t i = 0; i < g->components_.size(); ++i) {
+    for (size_t i = 0; g && i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       if (c->awoken_ || !c->IsAlive()) continue;
       c->awoken_ = true;
@@ -94,8 +126,7 @@ void Scene::AwakeTree(GameObject& root) {
     }
   }
   for (auto& g : order) {
-    if (!g || !g->activeInHierarchy()) continue;
-    for (size_t i = 0; i < g->components_.size(); ++i) {
+    for (size_t i = 0; g && g->activeInHierarchy() && i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       if (c->IsAlive() && c->enabled_ && !c->enabledCalled_) CallEnable(*c);
     }
@@ -129,7 +160,7 @@ void Scene::ActiveChanged(GameObject& go, bool nowActive) {
         r.handle = nullptr;
       }
   }
-  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnActiveChanged(go);
+  EachSystem([&go](SceneSystem& s) { s.OnActiveChanged(go); });
 }
 
 // ---- lookups ---------------------------------------------------------------------------------
@@ -204,10 +235,11 @@ void Scene::RunStarts() {
   std::erase(pendingStart_, nullptr);
 }
 
-void Scene::ForEachActive(void (Component::*cb)(), const char* what) {
-  const size_t n = components_.size();
+void Scene::ForEachActive(FrameList list, void (Component::*cb)(), const char* what) {
+  // Components added during the pass wait for the next one (they have not started anyway).
+  const size_t n = frameLists_[list].size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = frameLists_[list][i];
     if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->IsAlive()) continue;
     if (!c->gameObject().activeInHierarchy()) continue;
     Guard(what, c, [c, cb] { (c->*cb)(); });
@@ -221,8 +253,8 @@ void Scene::FixedSteps() {
     ++time_.fixedCount;
     time_.fixedTime = time_.fixedCount * step;
     time_.inFixedStep = true;
-    ForEachActive(&Component::FixedUpdate, "FixedUpdate");
-    for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->FixedStep(time_.fixedDeltaTime);
+    ForEachActive(kFixedUpdateList, &Component::FixedUpdate, "FixedUpdate");
+    EachSystem([this](SceneSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
     time_.inFixedStep = false;
   }
 }
@@ -237,17 +269,17 @@ void Scene::Frame(float dt) {
 
   RunStarts();
   FixedSteps();
-  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->PreUpdate(dt);
+  EachSystem([dt](SceneSystem& s) { s.PreUpdate(dt); });
   RunStarts();
-  ForEachActive(&Component::Update, "Update");
+  ForEachActive(kUpdateList, &Component::Update, "Update");
   RunDelayedCalls();
   ResumeRoutines(false);
-  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->Tweens(dt);
-  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->Animate(dt);
-  ForEachActive(&Component::LateUpdate, "LateUpdate");
-  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->Draw();
+  EachSystem([dt](SceneSystem& s) { s.Tweens(dt); });
+  EachSystem([dt](SceneSystem& s) { s.Animate(dt); });
+  ForEachActive(kLateUpdateList, &Component::LateUpdate, "LateUpdate");
+  EachSystem([](SceneSystem& s) { s.Draw(); });
   ResumeRoutines(true);
-  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->EndOfFrame();
+  EachSystem([](SceneSystem& s) { s.EndOfFrame(); });
   ProcessDestroys();
   if (needsCompaction_) Compact();
 }
@@ -409,7 +441,7 @@ void Scene::DestroyComponentNow(Component& c) {
   if (!tearingDown_) CallDisable(c);
   else if (c.enabledCalled_) { c.enabledCalled_ = false; Guard("OnDisable", &c, [&c] { c.OnDisable(); }); }
   if (c.awoken_) Guard("OnDestroy", &c, [&c] { c.OnDestroy(); });
-  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnDestroyComponent(c);
+  EachSystem([&c](SceneSystem& s) { s.OnDestroyComponent(c); });
   StopAllRoutines(c);
   CancelInvoke(c, nullptr);
   if (c.sceneIndex_ < components_.size() && components_[c.sceneIndex_] == &c) components_[c.sceneIndex_] = nullptr;
@@ -433,7 +465,7 @@ void Scene::DestroyObjectNow(GameObject& go) {
   // Children first (a copy: they leave the list as they go).
   std::vector<Transform*> kids = go.transform().children();
   for (Transform* k : kids) DestroyObjectNow(k->gameObject());
-  for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnDestroyObject(go);
+  EachSystem([&go](SceneSystem& s) { s.OnDestroyObject(go); });
   for (size_t i = go.components_.size(); i-- > 0;) {
     if (i >= go.components_.size()) continue;
     Component* c = go.components_[i].get();
@@ -451,6 +483,8 @@ void Scene::DestroyObjectNow(GameObject& go) {
 
 void Scene::Compact() {
   needsCompaction_ = false;
+  // Before the graveyards are freed: the lists still point at the components destroyed.
+  for (auto& list : frameLists_) std::erase_if(list, [](const Component* c) { return !c || c->destroying_; });
   graveyard_.clear();
   componentGraveyard_.clear();
   std::erase(objects_, nullptr);

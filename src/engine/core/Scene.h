@@ -17,6 +17,9 @@
 //  13. deferred destruction (Destroy takes effect here)
 // An exception thrown by a component's callback is caught, logged as an error, and the frame
 // goes on. The destructor tears everything down and resets class-wide state (StaticState).
+// FixedUpdate, Update and LateUpdate visit only the components whose class overrides them, in
+// creation order (the reflection table records the overrides); a frame allocates nothing of
+// its own.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -141,8 +144,18 @@ public:
   void StopAllRoutines(Component& owner);
   size_t PendingRoutines() const { return routines_.size(); }
 
-  // Runs fn, catching and logging anything it throws (context names the callback).
-  static void Guard(const char* what, Object* context, const std::function<void()>& fn);
+  // Runs fn, catching and logging anything it throws (context names the callback). A template
+  // so that the frame's per-component calls never wrap their lambda in a std::function.
+  template <class F>
+  static void Guard(const char* what, Object* context, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      LogGuarded(what, context, e.what());
+    } catch (...) {
+      LogGuarded(what, context, nullptr);
+    }
+  }
 
 private:
   friend class GameObject;
@@ -169,13 +182,21 @@ private:
     double due;
   };
 
+  // The per-frame callbacks a component gets a list entry for (FrameCallback bits).
+  enum FrameList { kFixedUpdateList, kUpdateList, kLateUpdateList, kFrameLists };
+
+  static void LogGuarded(const char* what, Object* context, const char* message);
   static bool Usable(const Component* c, bool includeInactive);
   static bool Findable(const GameObject* go);  // alive, not being destroyed, active
   void AddSystem(std::type_index key, std::unique_ptr<SceneSystem> s);
   void Register(Component& c);
   void RunStarts();
   void FixedSteps();
-  void ForEachActive(void (Component::*cb)(), const char* what);
+  void ForEachActive(FrameList list, void (Component::*cb)(), const char* what);
+  // Runs fn on every system, in order, over the systems there were when the pass began.
+  template <class F> void EachSystem(F&& fn);
+  void JoinSystems();
+  void ReplaceInFrameLists(Component& old, Component& now);
   void RunDelayedCalls();
   void ResumeRoutines(bool endOfFrame);
   bool Resume(RoutineEntry& r);
@@ -198,6 +219,9 @@ private:
   std::vector<PendingDestroy> destroys_;
   std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systemsByType_;
   std::vector<SceneSystem*> systems_;  // sorted by order
+  std::vector<SceneSystem*> joining_;  // created during a pass over systems_; join after it
+  int systemPasses_ = 0;               // passes over systems_ under way (they may nest)
+  std::vector<Component*> frameLists_[kFrameLists];  // creation order; destroyed ones until compaction
   SceneTime time_;
   RoutineId nextRoutine_ = 1;
   bool needsCompaction_ = false;

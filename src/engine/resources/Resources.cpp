@@ -2,11 +2,14 @@
 
 #include <cctype>
 #include <charconv>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <unordered_map>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 
@@ -49,6 +52,21 @@ std::string TypeName(const std::type_info& t) {
 }
 
 }  // namespace
+
+bool Resources::ReadJsonFile(const AssetSource& src, nlohmann::json& out, std::string& error) {
+  std::ifstream in(src.full, std::ios::binary);
+  if (!in) {
+    error = "cannot be read";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot be read";
+    return false;
+  }
+  return jsonread::Parse(ss.str(), out, error);
+}
 
 std::string GeneratorArgs::String(std::string_view key, std::string fallback) const {
   auto it = values.find(key);

@@ -22,8 +22,9 @@
 //     return MakeSphere(a.Int("segments", 16), a.Float("radius", 1)); });
 // A loader returns null with a one-line reason in `error`; Load logs it with the path.
 //
-// Built-in loaders: Prefab (see Prefab.h), Material, Texture and Mesh (formats in
-// BuiltinLoaders.cpp, summarised here):
+// Built-in loaders: Prefab (see Prefab.h); Material, Texture and Mesh live with the render
+// module (engine/render/RenderLoaders.cpp), as the animation loaders live in engine/anim.
+// Their formats, summarised:
 //   Material (.json or inline): {"shader": "standard", "blend": "opaque"|"transparent",
 //     "color": [r,g,b,a], "floats": {"_Blend": 0.5}, "colors": {"_Color": [1,1,1]},
 //     "textures": {"_MainTex": "textures/piel" | {"texture": <path or inline>, "scale": [4,4],
@@ -83,6 +84,10 @@ public:
   // An asset defined inline in authored JSON (not cached: each definition is its own asset).
   static std::shared_ptr<Asset> LoadInline(const std::type_info& type, const nlohmann::json& def,
                                            std::string& error);
+
+  // Reads a loader's JSON file and parses it; false with "cannot be read" or
+  // "malformed JSON: <where and why>" in `error`. The one reader every JSON loader uses.
+  static bool ReadJsonFile(const AssetSource& src, nlohmann::json& out, std::string& error);
 
   // Normalises a resource path; false (with the reason) for absolute paths, "..", or a path
   // that is empty after normalising.

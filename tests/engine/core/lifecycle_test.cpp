@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -57,6 +58,38 @@ MIMBELU_REFLECT(Probe) {
 }
 
 MIMBELU_STATIC_RESET(ProbeInstance) { g_instance = nullptr; }
+
+namespace {
+class LateOnly : public Component {
+  MIMBELU_COMPONENT(LateOnly, Component)
+  int late = 0;
+  void LateUpdate() override { ++late; }
+};
+
+// Changes the scene from its Update, as content scripts do.
+class MidPhaseActor : public Component {
+  MIMBELU_COMPONENT(MidPhaseActor, Component)
+  Probe* disable = nullptr;
+  Probe* destroyNow = nullptr;
+  Probe* destroyLater = nullptr;
+  bool spawn = false;
+  bool destroySelf = false;
+  void Update() override {
+    if (disable) std::exchange(disable, nullptr)->SetEnabled(false);
+    if (destroyNow) DestroyImmediate(&std::exchange(destroyNow, nullptr)->gameObject());
+    if (destroyLater) Destroy(&std::exchange(destroyLater, nullptr)->gameObject());
+    if (std::exchange(spawn, false)) {
+      auto& go = scene().CreateObject("n");
+      static_cast<Probe*>(go.AddComponentDeferred(std::make_unique<Probe>()))->id = "n";
+      scene().AwakeTree(go);
+    }
+    if (destroySelf) DestroyImmediate(&gameObject());
+  }
+};
+}  // namespace
+
+MIMBELU_REFLECT(LateOnly) {}
+MIMBELU_REFLECT(MidPhaseActor) {}
 
 class SceneTest : public ::testing::Test {
 protected:
@@ -269,6 +302,131 @@ TEST_F(SceneTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
   Value r;
   EXPECT_TRUE(CallMethod(*after, "Throw", {}, &r));
   EXPECT_TRUE(log.Contains("boom"));
+}
+
+// A component that destroys an object (its own or another) from Awake or OnEnable, while
+// AwakeTree is still walking the tree.
+class Destroyer : public Component {
+public:
+  GameObject* target = nullptr;
+  bool inAwake = true;
+  bool immediate = true;
+  void Awake() override { if (inAwake) Hit(); }
+  void OnEnable() override { if (!inAwake) Hit(); }
+  void Hit() {
+    GameObject* t = target;
+    target = nullptr;  // once
+    if (!t) return;
+    if (immediate) DestroyImmediate(t);
+    else Destroy(t);
+  }
+};
+
+TEST_F(SceneTest, DestroyingAnObjectFromAwakeOrOnEnableDuringAwakeTree) {
+  struct Case {
+    const char* name;
+    bool inAwake;
+    bool immediate;
+    bool own;  // the destroyer's own object, or its sibling
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {"own object, immediately, in Awake", true, true, true, {"y.Awake", "y.OnEnable"}},
+      {"own object, immediately, in OnEnable", false, true, true, {"x.Awake", "y.Awake", "x.OnDestroy", "y.OnEnable"}},
+      {"own object, at frame end, in Awake", true, false, true, {"x.Awake", "y.Awake", "x.OnEnable", "y.OnEnable"}},
+      {"another object, immediately, in Awake", true, true, false, {"x.Awake", "x.OnEnable"}},
+      {"another object, immediately, in OnEnable", false, true, false, {"x.Awake", "y.Awake", "y.OnDestroy", "x.OnEnable"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    g_calls.clear();
+    Scene s;
+    GameObject& root = s.CreateObject("root");
+    GameObject& x = s.CreateObject("x", &root.transform());
+    GameObject& y = s.CreateObject("y", &root.transform());
+    auto* d = static_cast<Destroyer*>(x.AddComponentDeferred(std::make_unique<Destroyer>()));
+    for (GameObject* go : {&x, &y})
+      static_cast<Probe*>(go->AddComponentDeferred(std::make_unique<Probe>()))->id = go->name;
+    d->inAwake = k.inAwake;
+    d->immediate = k.immediate;
+    d->target = k.own ? &x : &y;
+    Ref<GameObject> gone = k.own ? &x : &y;
+    s.AwakeTree(root);
+    EXPECT_EQ(g_calls, k.calls);
+    s.Frame(0.02f);
+    EXPECT_FALSE(gone) << "the object is destroyed";
+    EXPECT_EQ(s.Find("root/" + std::string(k.own ? "y" : "x")) != nullptr, true) << "its sibling lives on";
+  }
+}
+
+TEST_F(SceneTest, UpdateListsFollowComponentsAddedDisabledAndDestroyedMidPhase) {
+  Scene s;
+  Probe* a = Make(s, "a");
+  s.AwakeTree(a->gameObject());
+  auto* late = a->gameObject().AddComponent<LateOnly>();
+  auto& actor = s.CreateObject("actor").AddComponent<MidPhaseActor>()->gameObject();
+  auto* act = actor.GetComponent<MidPhaseActor>();
+  Probe* b = Make(s, "b");  // after the actor in creation order
+  Probe* c = Make(s, "c");
+  s.AwakeTree(b->gameObject());
+  s.AwakeTree(c->gameObject());
+  s.Frame(0.02f);
+  EXPECT_EQ(late->late, 1) << "a class overriding only LateUpdate gets it";
+
+  // The actor's Update runs before b's and c's: it disables b, destroys c at once, and adds a
+  // new object, which starts and updates from the next frame on.
+  act->disable = b;
+  act->destroyNow = c;
+  act->spawn = true;
+  g_calls.clear();
+  s.Frame(0.02f);
+  EXPECT_EQ(Only(".Update"), (std::vector<std::string>{"a.Update"}));
+  EXPECT_EQ(Only(".LateUpdate"), (std::vector<std::string>{"a.LateUpdate"}));
+  g_calls.clear();
+  b->SetEnabled(true);
+  s.Frame(0.02f);
+  EXPECT_EQ(Only(".Start"), (std::vector<std::string>{"n.Start"}));
+  EXPECT_EQ(Only(".Update"), (std::vector<std::string>{"a.Update", "b.Update", "n.Update"}));
+
+  // Destroyed at frame end: still updated in that frame, then never again.
+  act->destroyLater = b;
+  g_calls.clear();
+  s.Frame(0.02f);
+  s.Frame(0.02f);
+  EXPECT_EQ(Only(".Update"), (std::vector<std::string>{"a.Update", "b.Update", "n.Update", "a.Update", "n.Update"}));
+
+  // A component destroying its own object from its Update; the list goes on after it.
+  act->destroySelf = true;
+  g_calls.clear();
+  s.Frame(0.02f);
+  s.Frame(0.02f);
+  EXPECT_EQ(Only(".Update"), (std::vector<std::string>{"a.Update", "n.Update", "a.Update", "n.Update"}));
+  EXPECT_EQ(s.Find("actor"), nullptr);
+  EXPECT_EQ(late->late, 7);
+}
+
+// Systems created during a phase join from the next phase on; the others keep their order.
+TEST(SceneSystemTest, ASystemCreatedDuringAPhaseJoinsFromTheNextPhase) {
+  static std::vector<std::string> calls;
+  calls.clear();
+  struct Late : SceneSystem {
+    int order() const override { return -1; }  // sorts first once it has joined
+    void PreUpdate(float) override { calls.push_back("late.PreUpdate"); }
+    void Tweens(float) override { calls.push_back("late.Tweens"); }
+  };
+  struct Maker : SceneSystem {
+    bool made = false;
+    void PreUpdate(float) override {
+      calls.push_back("maker.PreUpdate");
+      if (!made) { made = true; scene().System<Late>(); }
+    }
+    void Tweens(float) override { calls.push_back("maker.Tweens"); }
+  };
+  Scene s;
+  s.System<Maker>();
+  s.Frame(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"maker.PreUpdate", "late.Tweens", "maker.Tweens"}));
+  EXPECT_NE(s.FindSystem<Late>(), nullptr);
 }
 
 TEST_F(SceneTest, FindsByTagNameAndPathSeeActiveObjectsOnly) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/epsilon.hpp>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/core/Reflect.h"
@@ -27,6 +28,7 @@ class PrefabTestMotor : public Component {
   float velocidad = 1;
   int cuantos = 0;
   int vidas = 0;
+  bool activo = false;
   std::string texto;
   glm::vec3 punto{0.0f};
   Ref<GameObject> objetivo;
@@ -59,6 +61,7 @@ MIMBELU_REFLECT(PrefabTestMotor) {
   r.Field("velocidad", &PrefabTestMotor::velocidad);
   r.Field("cuantos", &PrefabTestMotor::cuantos);
   r.Field("vidas", &PrefabTestMotor::vidas);
+  r.Field("activo", &PrefabTestMotor::activo);
   r.Field("texto", &PrefabTestMotor::texto);
   r.Field("punto", &PrefabTestMotor::punto);
   r.Field("objetivo", &PrefabTestMotor::objetivo);
@@ -255,6 +258,10 @@ const BrokenCase kBroken[] = {
      "prefabs/caso.json: /components/0/vidas: the number 3000000000 is out of range"},
     {"huge float for a whole number", R"({"components": [{"type": "PrefabTestMotor", "vidas": 1e300, "cuantos": 2}], "children": [{"name": "Resto"}]})",
      "prefabs/caso.json: /components/0/vidas: the number 1e+300 is out of range"},
+    {"float beyond the float range", R"({"components": [{"type": "PrefabTestMotor", "velocidad": 1e300, "cuantos": 2}], "children": [{"name": "Resto"}]})",
+     "prefabs/caso.json: /components/0/velocidad: the number 1e+300 is out of range"},
+    {"number for a boolean", R"({"components": [{"type": "PrefabTestMotor", "activo": 1, "cuantos": 2}], "children": [{"name": "Resto"}]})",
+     "prefabs/caso.json: /components/0/activo: expected true or false, found a whole number"},
     {"fraction for a whole number", R"({"components": [{"type": "PrefabTestMotor", "vidas": 1.5, "cuantos": 2}], "children": [{"name": "Resto"}]})",
      "prefabs/caso.json: /components/0/vidas: expected a whole number, found a number"},
     {"reference of the wrong kind", R"({"components": [{"type": "PrefabTestMotor", "hueso": 5, "cuantos": 2}], "children": [{"name": "Resto"}]})",
@@ -280,6 +287,57 @@ TEST_F(PrefabTest, ABrokenPieceGivesOneErrorLineAndTheRestLoads) {
     log.Clear();
     Instantiate(*p);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  }
+}
+
+// A prefab field and an animation file judge the same numbers the same way (both read through
+// the shared reader): the edges of int32 and float, and a wrong type.
+TEST_F(PrefabTest, PrefabFieldsAndAnimationFilesAgreeOnNumbers) {
+  struct Case {
+    const char* value;
+    bool asFloat;  // refused or accepted as a float (else as a whole number)
+    bool asInt;
+  };
+  const Case cases[] = {
+      {"1e300", false, false},
+      {"3.4e38", true, false},
+      {"-2147483648", true, true},
+      {"2147483648", true, false},
+      {"2.0", true, true},
+      {"2.5", true, false},
+      {"\"7\"", false, false},
+      {"true", false, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.value);
+    const std::string v = k.value;
+    Log::Capture log;
+    auto p = Prefab::FromJson(R"({"components": [{"type": "PrefabTestMotor", "velocidad": )" + v + "}]}",
+                              "prefabs/caso.json");
+    ASSERT_TRUE(p);
+    Instantiate(*p);
+    const bool prefabFloat = log.Count(LogLevel::Error) == 0;
+    log.Clear();
+    p = Prefab::FromJson(R"({"components": [{"type": "PrefabTestMotor", "vidas": )" + v + "}]}", "prefabs/caso.json");
+    ASSERT_TRUE(p);
+    Instantiate(*p);
+    const bool prefabInt = log.Count(LogLevel::Error) == 0;
+
+    std::vector<std::string> errors;
+    AnimationClip::FromJson(
+        nlohmann::json::parse(R"({"events": [{"time": 0, "function": "F", "float": )" + v + "}]}"), "anim/caso.json",
+        &errors);
+    const bool clipFloat = errors.empty();
+    errors.clear();
+    AnimationClip::FromJson(
+        nlohmann::json::parse(R"({"events": [{"time": 0, "function": "F", "int": )" + v + "}]}"), "anim/caso.json",
+        &errors);
+    const bool clipInt = errors.empty();
+
+    EXPECT_EQ(prefabFloat, k.asFloat);
+    EXPECT_EQ(clipFloat, k.asFloat);
+    EXPECT_EQ(prefabInt, k.asInt);
+    EXPECT_EQ(clipInt, k.asInt);
   }
 }
 

@@ -1,11 +1,12 @@
 // Loaders for the render assets the content names by path or defines inline: materials,
-// textures and meshes (formats summarised in Resources.h).
+// textures and meshes (formats summarised in Resources.h). They register with Resources at
+// start-up, as the animation loaders do (engine/anim/AnimLoaders.cpp); the engine library is
+// linked whole, so nothing needs to name them.
 #include <fstream>
-#include <sstream>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Reflect.h"
+#include "engine/core/JsonRead.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -30,32 +31,11 @@
 namespace mimbelu {
 namespace {
 
-bool ReadJsonFile(const AssetSource& src, nlohmann::json& out, std::string& error) {
-  std::ifstream in(src.full, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (out.is_discarded()) {
-    error = "malformed JSON";
-    return false;
-  }
-  return true;
-}
-
-bool Colour(const nlohmann::json& j, Color& out, std::string& error) {
-  float v[4];
-  if (!VectorFromJson<4>(v, j, error)) return false;
-  out = Color(v[0], v[1], v[2], v[3]);
-  return true;
-}
+using jsonread::Colour;
 
 bool Vec2(const nlohmann::json& j, glm::vec2& out, std::string& error) {
   float v[2];
-  if (!VectorFromJson<2>(v, j, error)) return false;
+  if (!jsonread::Vector<2>(j, v, error)) return false;
   out = {v[0], v[1]};
   return true;
 }
@@ -105,8 +85,7 @@ std::shared_ptr<Material> MaterialFromJson(const nlohmann::json& j, std::string&
       return nullptr;
     };
     if (key == "shader") {
-      if (!v.is_string()) return fail("expected a string, found " + JsonTypeName(v));
-      m->shader = v.get<std::string>();
+      if (!jsonread::String(v, m->shader, err)) return fail(err);
     } else if (key == "blend") {
       if (v == "opaque" || v == 0) m->blend = BlendMode::Opaque;
       else if (v == "transparent" || v == 1) m->blend = BlendMode::Transparent;
@@ -121,8 +100,9 @@ std::shared_ptr<Material> MaterialFromJson(const nlohmann::json& j, std::string&
       if (!v.is_object()) return fail("expected an object, found " + JsonTypeName(v));
       for (auto p = v.begin(); p != v.end(); ++p) {
         if (key == "floats") {
-          if (!p->is_number()) return fail(fmt::format("{}: expected a number, found {}", p.key(), JsonTypeName(*p)));
-          m->SetFloat(p.key(), p->get<float>());
+          float f = 0;
+          if (!jsonread::Float(*p, f, err)) return fail(p.key() + ": " + err);
+          m->SetFloat(p.key(), f);
         } else if (key == "colors") {
           Color c;
           if (!Colour(*p, c, err)) return fail(p.key() + ": " + err);
@@ -174,14 +154,18 @@ std::shared_ptr<Texture> TextureFromJson(const nlohmann::json& j, std::string& e
     if (key == "solid") {
       if (!Colour(*it, c, error)) { error = "/solid: " + error; return nullptr; }
     } else if (key == "width" || key == "height") {
-      if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > 1024) {
+      int32_t v = 0;
+      if (!jsonread::Int32(*it, v, error)) { error = fmt::format("/{}: {}", key, error); return nullptr; }
+      if (v < 1 || v > 1024) {
         error = fmt::format("/{}: expected a whole number from 1 to 1024", key);
         return nullptr;
       }
-      (key == "width" ? w : h) = it->get<int>();
+      (key == "width" ? w : h) = v;
     } else if (key == "repeat" || key == "filter") {
-      if (!it->is_boolean()) { error = fmt::format("/{}: expected a boolean", key); return nullptr; }
-      (key == "repeat" ? repeat : filter) = it->get<bool>();
+      if (!jsonread::Bool(*it, key == "repeat" ? repeat : filter, error)) {
+        error = fmt::format("/{}: {}", key, error);
+        return nullptr;
+      }
     } else {
       error = fmt::format("/{}: unknown key (solid, width, height, repeat, filter)", key);
       return nullptr;
@@ -202,7 +186,7 @@ bool VectorList(const nlohmann::json& j, std::vector<V>& out, std::string& error
   out.reserve(j.size());
   for (size_t i = 0; i < j.size(); ++i) {
     V v;
-    if (!VectorFromJson<N>(&v[0], j[i], error)) { error = fmt::format("/{}: {}", i, error); return false; }
+    if (!jsonread::Vector<N>(j[i], &v[0], error)) { error = fmt::format("/{}: {}", i, error); return false; }
     out.push_back(v);
   }
   return true;
@@ -215,12 +199,13 @@ bool IndexList(const nlohmann::json& j, size_t vertexCount, std::vector<uint32_t
   }
   out.clear();
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number_unsigned() && !(j[i].is_number_integer() && j[i].get<long long>() >= 0)) {
+    int64_t v = 0;
+    std::string why;
+    if (!jsonread::Integer(j[i], v, why) || v < 0) {
       error = fmt::format("/{}: expected a vertex index", i);
       return false;
     }
-    const unsigned long long v = j[i].get<unsigned long long>();
-    if (v >= vertexCount) {
+    if (static_cast<uint64_t>(v) >= vertexCount) {
       error = fmt::format("/{}: vertex {} does not exist ({} vertices)", i, v, vertexCount);
       return false;
     }
@@ -275,7 +260,7 @@ std::shared_ptr<Mesh> MeshFromJson(const nlohmann::json& j, std::string& error) 
 const bool kRegistered = [] {
   Resources::RegisterLoader<Material>({".json"}, [](const AssetSource& src, std::string& error) -> std::shared_ptr<Material> {
     nlohmann::json j;
-    if (!ReadJsonFile(src, j, error)) return nullptr;
+    if (!Resources::ReadJsonFile(src, j, error)) return nullptr;
     return MaterialFromJson(j, error);
   });
   Resources::RegisterInlineLoader<Material>(&MaterialFromJson);
@@ -283,7 +268,7 @@ const bool kRegistered = [] {
   Resources::RegisterInlineLoader<Texture>(&TextureFromJson);
   Resources::RegisterLoader<Mesh>({".json"}, [](const AssetSource& src, std::string& error) -> std::shared_ptr<Mesh> {
     nlohmann::json j;
-    if (!ReadJsonFile(src, j, error)) return nullptr;
+    if (!Resources::ReadJsonFile(src, j, error)) return nullptr;
     return MeshFromJson(j, error);
   });
   Resources::RegisterInlineLoader<Mesh>(&MeshFromJson);
