@@ -40,7 +40,7 @@ void PrintHelp(std::ostream& out) {
          "  --frames N          with --screenshot: frames to render first (default 60)\n"
          "  --gallery           show the interface widget gallery instead of the game\n"
          "                      (escape closes it)\n\n"
-         "SIGHUP, SIGINT and SIGTERM save the game and end it (exit code 128 + the signal).\n"
+         "SIGHUP, SIGINT and SIGTERM save the game and end it (exit code 128 + signal).\n"
          "A headless run exits 1 when a command failed or the log recorded an error.\n\n"
          "Scenario commands (one a line, # starts a comment line; a query prints\n"
          "\"<the line> = <value>\"):\n"
