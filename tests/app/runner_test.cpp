@@ -49,7 +49,8 @@ protected:
   Outcome Program(const std::string& args, const std::string& script = "") {
     const fs::path in = dir / "script.txt", out = dir / "out.txt", err = dir / "err.txt";
     std::ofstream(in) << script;
-    const std::string cmd = std::string("'") + MIMBELU_BINARY + "' " + args + " < '" + in.string() + "' > '" +
+    // A program that hangs is stopped after two minutes, and the test fails on its exit code.
+    const std::string cmd = std::string("timeout 120 '") + MIMBELU_BINARY + "' " + args + " < '" + in.string() + "' > '" +
                             out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(cmd.c_str());
     Outcome r;
@@ -355,7 +356,7 @@ TEST_F(ProgramTest, NumbersOutOfRangeAreRefused) {
   std::string script = "clock 2021-03-01T11:00:00Z\nstart\n";
   for (const Case& c : cases) script += std::string(c.line) + "\n";
   script += "run 1s\nget ControlVariables.nacimiento\n";
-  // A runner that hangs on one of them is stopped, and fails here.
+  // A runner that hangs on one of them is stopped (see Program), and fails here.
   const Outcome r = Script(script, "--tz UTC");
   const auto errors = Lines(r.err);
   EXPECT_EQ(r.code, 1);
