@@ -134,14 +134,17 @@ MIMBELU_SCENARIO_COMMAND(restart, "restart", "restart",
 MIMBELU_SCENARIO_COMMAND(run, "run", "run <duration>",
                          "runs the game for that much game time (at most 31d); the wall clock advances with it") {
   double seconds = 0;
-  if (args.size() != 1 || !ParseDuration(args[0], seconds)) return ctx.Fail("usage: run <duration>");
+  if (args.size() != 1 || !ParseDuration(args[0], seconds))
+    return ctx.Fail("usage: run <duration> (90s, 3h, 2d: a finite time, at most 31d)");
   if (seconds > kMaxRunSeconds) return ctx.Fail("run takes at most 31d (advance moves the clock further)");
   if (!ctx.RequireScene()) return;
   ctx.RunFor(seconds);
 }
 
 MIMBELU_SCENARIO_COMMAND(frames, "frames", "frames <n>", "runs n frames of one physics step each") {
-  const int most = static_cast<int>(std::min(kMaxRunSeconds / ctx.frameStep(), 2e9));
+  // The step is a float (0.02 is 0.0199999995...): count in whole microseconds.
+  const double step = std::max(1.0, std::round(ctx.frameStep() * 1e6)) / 1e6;
+  const int most = static_cast<int>(std::min(kMaxRunSeconds / step, 2e9));
   int n = 0;
   if (args.size() != 1 || !ParseWhole(args[0], 0, most, n))
     return ctx.Fail(fmt::format("usage: frames <n> (a whole number from 0 to {})", most));

@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
   Application::SetHeadless(true);
   // Standard output carries only the answers; the log goes to the data directory's file, and
   // its warnings and errors to stderr as well.
-  Log::SetQuiet(true);
+  Log::SetStderrLevel(LogLevel::Warning);
 
   std::ifstream file;
   std::istream* in = &std::cin;

@@ -18,6 +18,7 @@ std::filesystem::path g_path;
 uint64_t g_size = 0;
 uint64_t g_maxBytes = Log::kDefaultMaxFileBytes;
 bool g_quiet = false;
+LogLevel g_stderrLevel = LogLevel::Message;
 int g_errors = 0;
 Log::Capture* g_capture = nullptr;
 
@@ -104,7 +105,7 @@ void Log::Write(LogLevel level, std::string_view text, const Object* context) {
   std::lock_guard lock(g_mutex);
   if (level == LogLevel::Error) ++g_errors;
   for (Capture* c = g_capture; c; c = c->previous_) c->lines_.push_back({level, std::string(text)});
-  if (!g_quiet || level != LogLevel::Message) std::fputs(line.c_str(), stderr);
+  if (!g_quiet && level >= g_stderrLevel) std::fputs(line.c_str(), stderr);
   if (g_fd >= 0) {
     RotateIfFullLocked(line.size());
     if (g_fd >= 0) {
@@ -134,6 +135,11 @@ bool Log::SetFile(const std::filesystem::path& path, uint64_t maxBytes) {
 std::filesystem::path Log::FilePath() {
   std::lock_guard lock(g_mutex);
   return g_path;
+}
+
+void Log::SetStderrLevel(LogLevel least) {
+  std::lock_guard lock(g_mutex);
+  g_stderrLevel = least;
 }
 
 void Log::SetQuiet(bool quiet) {

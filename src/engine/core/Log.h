@@ -39,8 +39,10 @@ public:
   static bool SetFile(const std::filesystem::path& path, uint64_t maxBytes = kDefaultMaxFileBytes);
   // The file SetFile opened (empty when there is none).
   static std::filesystem::path FilePath();
-  // Quiet: plain messages stay off stderr (the scenario runner keeps its output clean), while
-  // warnings and errors still reach it.
+  // Lines below this level stay off stderr (the scenario runner shows only warnings and
+  // errors there: its standard output carries the answers).
+  static void SetStderrLevel(LogLevel least);
+  // Nothing at all on stderr (benchmarks, fuzz targets).
   static void SetQuiet(bool quiet);
   // Errors written since the program started (whoever runs the game can tell it went wrong).
   static int ErrorCount();

@@ -127,19 +127,36 @@ TEST_F(LogFileTest, AFullFileBecomesTheOldOneAndOnlyOneIsKept) {
   Log::SetQuiet(false);
 }
 
-TEST_F(LogFileTest, QuietKeepsMessagesOffStderrButNotWarningsOrErrors) {
-  const int errorsBefore = Log::ErrorCount();
-  Log::SetQuiet(true);
-  const std::string quiet = StderrOf(dir / "stderr.txt", [] {
+TEST_F(LogFileTest, WhatReachesStderr) {
+  const auto write = [] {
     Log::Message("a plain message");
     Log::Warning("a warning");
     Log::Error("an error");
-  });
-  Log::SetQuiet(false);
-  EXPECT_EQ(quiet, "warning: a warning\nerror: an error\n");
-  EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);
-  const std::string loud = StderrOf(dir / "stderr.txt", [] { Log::Message("a plain message"); });
-  EXPECT_EQ(loud, "a plain message\n");
+  };
+  struct Case {
+    const char* name;
+    LogLevel least;
+    bool quiet;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"everything", LogLevel::Message, false, "a plain message\nwarning: a warning\nerror: an error\n"},
+      {"headless: warnings and errors", LogLevel::Warning, false, "warning: a warning\nerror: an error\n"},
+      {"errors only", LogLevel::Error, false, "error: an error\n"},
+      {"quiet", LogLevel::Message, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int errorsBefore = Log::ErrorCount();
+    Log::SetStderrLevel(c.least);
+    Log::SetQuiet(c.quiet);
+    const std::string printed = StderrOf(dir / "stderr.txt", write);
+    Log::SetQuiet(false);
+    Log::SetStderrLevel(LogLevel::Message);
+    EXPECT_EQ(printed, c.printed);
+    // Counted whether shown or not.
+    EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);
+  }
 }
 
 }  // namespace
