@@ -47,11 +47,19 @@ public:
   static void Register(ScenarioCommand command);
   static const ScenarioCommand* Find(const std::string& name);
   static std::vector<const ScenarioCommand*> All();  // sorted by name
-  // The --help text of every command.
+  // The --help text of every command, wrapped to fit kHelpWidth columns.
+  static constexpr size_t kHelpWidth = 80;
   static std::string HelpText();
 };
 
-// Parses a duration such as "90s", "3h", "2d", "1.5m", "250ms" or a bare number of seconds.
+// The number words of every command. Each takes the whole word ("3x" is no number) and refuses
+// what is not finite ("inf", "nan", "1e309"), answering false; the caller reports its usage.
+bool ParseNumber(const std::string& text, double& out);
+bool ParseFloat(const std::string& text, float& out);  // finite as a float too
+// A whole number from min to max ("1e3" and "2.5" are not whole numbers).
+bool ParseWhole(const std::string& text, int min, int max, int& out);
+// A duration such as "90s", "3h", "2d", "1.5m", "250ms" or a bare number of seconds: never
+// negative, and never longer than the calendar spans (years 1 to 9999).
 bool ParseDuration(const std::string& text, double& seconds);
 
 }  // namespace mimbelu

@@ -8,6 +8,7 @@
 #include "engine/core/Project.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
 
@@ -46,7 +47,7 @@ std::vector<std::string> ScenarioRunner::SplitWords(const std::string& line) {
 int ScenarioRunner::RunScript(std::istream& in) {
   std::string line;
   int number = 0;
-  while (std::getline(in, line)) RunLine(line, ++number);
+  while (!stopped_ && !QuitSignals::Received() && std::getline(in, line)) RunLine(line, ++number);
   return failed_ ? 1 : 0;
 }
 
@@ -75,15 +76,20 @@ bool ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
 
 Scene* ScenarioRunner::scene() { return game_.scene(); }
 
-void ScenarioRunner::Result(const std::string& value) { out_ << line_ << " = " << value << '\n'; }
+void ScenarioRunner::Result(const std::string& value) { out_ << line_ << " = " << value << std::endl; }
 
 void ScenarioRunner::Print(const std::string& query, const std::string& value) {
-  out_ << query << " = " << value << '\n';
+  out_ << query << " = " << value << std::endl;
 }
 
 void ScenarioRunner::Fail(const std::string& message) {
   err_ << "error: " << lineNumber_ << ": " << line_ << ": " << message << '\n';
   failed_ = true;
+}
+
+void ScenarioRunner::FailAndStop(const std::string& message) {
+  Fail(message);
+  stopped_ = true;
 }
 
 float ScenarioRunner::frameStep() const { return ProjectSettings::Get().fixedStep; }
@@ -102,12 +108,12 @@ void ScenarioRunner::Frame(float dt) {
 }
 
 void ScenarioRunner::RunFrames(int frames) {
-  for (int i = 0; i < frames && game_.scene(); ++i) Frame(frameStep());
+  for (int i = 0; i < frames && game_.scene() && !QuitSignals::Received(); ++i) Frame(frameStep());
 }
 
 void ScenarioRunner::RunFor(double seconds) {
   const double step = frameStep();
-  while (seconds > 1e-9 && game_.scene()) {
+  while (seconds > 1e-9 && game_.scene() && !QuitSignals::Received()) {
     const float dt = static_cast<float>(std::min(step, seconds));
     Frame(dt);
     seconds -= dt;

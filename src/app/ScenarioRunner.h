@@ -6,9 +6,11 @@
 //   ScenarioRunner runner(game, std::cout, std::cerr);
 //   const int exitCode = runner.RunScript(std::cin);   // non-zero when any command failed
 //
-// Blank lines and lines starting with '#' are skipped. A query prints "<the line> = <value>";
-// a failing command prints "error: <line number>: <line>: <message>" on the error stream and
-// the run goes on. The commands are registered with MIMBELU_SCENARIO_COMMAND (the runner's own
+// Blank lines and lines starting with '#' are skipped. A query prints "<the line> = <value>"
+// (flushed at once, so a program driving the runner through a pipe sees it); a failing command
+// prints "error: <line number>: <line>: <message>" on the error stream and the run goes on,
+// unless the game could not start (nothing after that could be checked). A quit signal
+// (SIGHUP, SIGINT, SIGTERM) ends the script between frames. The commands are registered with MIMBELU_SCENARIO_COMMAND (the runner's own
 // are in commands_core.cpp); `mimbelu --help` lists them.
 #include <iosfwd>
 #include <memory>
@@ -31,6 +33,9 @@ public:
   // Runs one line (no-op for blanks and comments); false when it failed.
   bool RunLine(const std::string& line, int lineNumber = 0);
   bool failed() const { return failed_; }
+  // Fails this command and runs no more of the script.
+  void FailAndStop(const std::string& message);
+  bool stopped() const { return stopped_; }
 
   // Splits a command line into words; "two words" in double quotes stay one word.
   static std::vector<std::string> SplitWords(const std::string& line);
@@ -61,6 +66,7 @@ private:
   std::string line_;
   int lineNumber_ = 0;
   bool failed_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace mimbelu

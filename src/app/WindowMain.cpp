@@ -23,10 +23,12 @@ int RunWindowed(Game& game, const WindowedOptions& o) {
     return 1;
   }
   if (!game.Start()) {
-    std::cerr << "mimbelu: the main scene did not load (see the log)\n";
+    const auto log = Log::FilePath();
+    std::cerr << "mimbelu: the main scene did not load (see " << (log.empty() ? "the log" : log.string()) << ")\n";
     return 1;
   }
   MainLoopOptions loop;
+  loop.quitOnEscape = o.quitOnEscape;
   if (shot) {
     loop.frames = std::max(1, o.frames);
     loop.screenshot = o.screenshot;

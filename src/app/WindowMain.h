@@ -15,10 +15,11 @@ struct WindowedOptions {
   int frames = 60;
   int width = 1366;
   int height = 768;
+  bool quitOnEscape = false;  // a screen with no quit of its own (the widget gallery)
 };
 
-// 0 on a normal end; 1 when the window cannot open, the game does not start or the screenshot
-// cannot be saved (the reason is logged).
+// 0 on a normal end; 1 when the window cannot open (no display included: the game never runs
+// unseen), the game does not start or the screenshot cannot be saved (the reason is logged).
 int RunWindowed(Game& game, const WindowedOptions& options);
 
 }  // namespace mimbelu

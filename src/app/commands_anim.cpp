@@ -1,7 +1,7 @@
 // Scenario runner commands that look inside animators: a parameter's value and the state a
 // layer plays. The object is named by name (or path) or by tag; its Animator may sit on the
 // object itself or below it (the baby's animators live on its mesh objects).
-#include <charconv>
+#include <cstdint>
 #include <fmt/format.h>
 
 #include "app/ScenarioCommand.h"
@@ -39,10 +39,10 @@ MIMBELU_SCENARIO_COMMAND(state, "state", "state <object> <layer>",
   if (args.size() != 2) return ctx.Fail("usage: state <object> <layer>");
   int layer = -1;
   const auto& text = args[1];
-  const auto res = std::from_chars(text.data(), text.data() + text.size(), layer);
+  const bool numbered = ParseWhole(text, 0, INT32_MAX, layer);
   Animator* a = FindAnimator(ctx, args[0]);
   if (!a) return;
-  if (res.ec != std::errc() || res.ptr != text.data() + text.size()) layer = a->GetLayerIndex(text);
+  if (!numbered) layer = a->GetLayerIndex(text);
   if (layer < 0 || layer >= a->layerCount())
     return ctx.Fail(fmt::format("no layer {} (the animator has {})", text, a->layerCount()));
   std::string name = a->GetCurrentStateName(layer);

@@ -63,13 +63,8 @@ MIMBELU_SCENARIO_COMMAND(rub, "rub", "rub <itemId> <frames> <speed>",
   if (args.size() != 3) return ctx.Fail("usage: rub <itemId> <frames> <speed>");
   int frames = 0;
   float speed = 0;
-  try {
-    frames = std::stoi(args[1]);
-    speed = std::stof(args[2]);
-  } catch (...) {
-    return ctx.Fail("usage: rub <itemId> <frames> <speed>");
-  }
-  if (frames < 0 || !(speed >= 0)) return ctx.Fail("frames and speed must not be negative");
+  if (!ParseWhole(args[1], 0, 1000000, frames) || !ParseFloat(args[2], speed) || !(speed >= 0))
+    return ctx.Fail("usage: rub <itemId> <frames> <speed> (frames 0 to 1000000, speed not negative)");
   if (!ctx.RequireScene()) return;
   if (!ItemsDatabase::instance || !ControlVariables::instance) return ctx.Fail("the scene has no catalogue or vitals");
   const auto item = ItemsDatabase::instance->FindByIDNoStatic(args[0]);

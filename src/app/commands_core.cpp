@@ -1,9 +1,13 @@
 // The scenario runner's own commands: clock, time, the game's life cycle, the store and
 // reflection access to components.
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/Preferences.h"
@@ -76,6 +80,15 @@ Component* ResolveMember(ScenarioContext& ctx, const std::string& spec, std::str
   return found.front();
 }
 
+// `run` and `frames` keep within a month of game time: longer would hold the runner for hours.
+constexpr double kMaxRunSeconds = 31 * 86400.0;
+
+// The log a failure points the reader to.
+std::string LogNamed() {
+  const auto path = Log::FilePath();
+  return path.empty() ? "the log" : path.string();
+}
+
 }  // namespace
 
 MIMBELU_SCENARIO_COMMAND(clock, "clock", "clock <ISO-8601 instant>",
@@ -91,14 +104,20 @@ MIMBELU_SCENARIO_COMMAND(advance, "advance", "advance <duration>",
   const bool back = args.size() == 1 && !args[0].empty() && args[0][0] == '-';
   if (args.size() != 1 || !ParseDuration(back ? args[0].substr(1) : args[0], seconds))
     return ctx.Fail("usage: advance <duration> (90s, 3h, 2d; a leading - moves it back)");
-  ScenarioRunner::From(ctx).clock().AdvanceSeconds(back ? -seconds : seconds);
+  FakeClock& clock = ScenarioRunner::From(ctx).clock();
+  // A duration is at most the calendar's span, so the sum cannot overflow.
+  const int64_t delta = std::llround(seconds * static_cast<double>(DateTime::TicksPerSecond));
+  const int64_t to = clock.UtcNowTicks() + (back ? -delta : delta);
+  if (to < 0 || to > DateTime::MaxTicks) return ctx.Fail("the clock would leave the calendar (years 1 to 9999)");
+  clock.SetUtcTicks(to);
 }
 
 MIMBELU_SCENARIO_COMMAND(start, "start", "start",
                          "builds the main scene: every component is created, then started") {
   ScenarioRunner& runner = ScenarioRunner::From(ctx);
   if (runner.scene()) return ctx.Fail("the game is already running (use restart)");
-  if (!runner.game().Start()) return ctx.Fail("the main scene did not build (see the log)");
+  // Nothing after this can be checked without the game: the script stops here.
+  if (!runner.game().Start()) return runner.FailAndStop("the main scene did not build (see " + LogNamed() + ")");
   runner.scene()->Frame(0);
 }
 
@@ -107,26 +126,28 @@ MIMBELU_SCENARIO_COMMAND(restart, "restart", "restart",
   ScenarioRunner& runner = ScenarioRunner::From(ctx);
   runner.game().Stop();
   runner.game().Close();
-  if (!runner.game().Open() || !runner.game().Start()) return ctx.Fail("the game did not start again");
+  if (!runner.game().Open()) return runner.FailAndStop("the game did not open again: " + runner.game().openError());
+  if (!runner.game().Start()) return runner.FailAndStop("the main scene did not build again (see " + LogNamed() + ")");
   runner.scene()->Frame(0);
 }
 
 MIMBELU_SCENARIO_COMMAND(run, "run", "run <duration>",
-                         "runs the game for that much game time; the wall clock advances with it") {
+                         "runs the game for that much game time (at most 31d); the wall clock advances with it") {
   double seconds = 0;
-  if (args.size() != 1 || !ParseDuration(args[0], seconds)) return ctx.Fail("usage: run <duration>");
+  if (args.size() != 1 || !ParseDuration(args[0], seconds))
+    return ctx.Fail("usage: run <duration> (90s, 3h, 2d: a finite time, at most 31d)");
+  if (seconds > kMaxRunSeconds) return ctx.Fail("run takes at most 31d (advance moves the clock further)");
   if (!ctx.RequireScene()) return;
   ctx.RunFor(seconds);
 }
 
 MIMBELU_SCENARIO_COMMAND(frames, "frames", "frames <n>", "runs n frames of one physics step each") {
+  // The step is a float (0.02 is 0.0199999995...): count in whole microseconds.
+  const double step = std::max(1.0, std::round(ctx.frameStep() * 1e6)) / 1e6;
+  const int most = static_cast<int>(std::min(kMaxRunSeconds / step, 2e9));
   int n = 0;
-  try {
-    n = args.size() == 1 ? std::stoi(args[0]) : -1;
-  } catch (...) {
-    n = -1;
-  }
-  if (n < 0) return ctx.Fail("usage: frames <n>");
+  if (args.size() != 1 || !ParseWhole(args[0], 0, most, n))
+    return ctx.Fail(fmt::format("usage: frames <n> (a whole number from 0 to {})", most));
   if (!ctx.RequireScene()) return;
   ctx.RunFrames(n);
 }

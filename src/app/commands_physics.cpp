@@ -1,7 +1,6 @@
 // Scenario runner command that looks through the main camera: `raycast <x> <y> <layer>` casts a
 // ray through a screen point (pixels, origin bottom-left) against one layer, given by number or
 // name ("all" for every layer), with no length limit, and says what it hits first.
-#include <charconv>
 #include <fmt/format.h>
 
 #include "app/ScenarioCommand.h"
@@ -15,11 +14,6 @@
 namespace mimbelu {
 namespace {
 
-bool ParseFloat(const std::string& s, float& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
 // A layer number 0..31 or a layer name; false when neither.
 bool ParseLayerMask(const std::string& s, uint32_t& mask) {
   if (s == "all") {
@@ -27,8 +21,7 @@ bool ParseLayerMask(const std::string& s, uint32_t& mask) {
     return true;
   }
   int n = -1;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), n);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) n = LayerMask::NameToLayer(s);
+  if (!ParseWhole(s, 0, 31, n)) n = LayerMask::NameToLayer(s);
   if (n < 0 || n > 31) return false;
   mask = LayerMask::Bit(n);
   return true;

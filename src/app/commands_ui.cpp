@@ -1,7 +1,6 @@
 // Scenario commands for the interface: read widgets, and tap, press, drag and type through the
 // real input and event system, one frame at a time. Points are screen pixels, origin at the
 // bottom-left; an object path names the widget's centre.
-#include <cstdlib>
 #include <optional>
 
 #include <fmt/format.h>
@@ -37,11 +36,9 @@ GameObject* FindByPath(Scene& scene, const std::string& path) {
   return suffixMatch;
 }
 
-bool IsNumber(const std::string& s) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  std::strtod(s.c_str(), &end);
-  return *end == '\0';
+// Two coordinates at args[i] and args[i + 1].
+bool ReadXY(const std::vector<std::string>& args, size_t i, glm::vec2& out) {
+  return i + 1 < args.size() && ParseFloat(args[i], out.x) && ParseFloat(args[i + 1], out.y);
 }
 
 // Reads a point at args[i]: "x y" or an object path; advances i. Answers kPoint, kMissing (the
@@ -49,8 +46,7 @@ bool IsNumber(const std::string& s) {
 enum PointRead { kPoint, kMissing, kReported };
 PointRead ReadPoint(ScenarioContext& ctx, Scene& scene, const std::vector<std::string>& args, size_t& i, glm::vec2& out) {
   if (i >= args.size()) return kMissing;
-  if (IsNumber(args[i]) && i + 1 < args.size() && IsNumber(args[i + 1])) {
-    out = {std::strtof(args[i].c_str(), nullptr), std::strtof(args[i + 1].c_str(), nullptr)};
+  if (ReadXY(args, i, out)) {
     i += 2;
     return kPoint;
   }
@@ -192,9 +188,8 @@ MIMBELU_SCENARIO_COMMAND(drag, "drag", "drag <from path|x y> <to path|x y> [step
   if (read == kMissing) return ctx.Fail("usage: drag <from path|x y> <to path|x y> [steps]");
   int steps = 10;
   if (i < args.size()) {
-    steps = std::atoi(args[i].c_str());
+    if (!ParseWhole(args[i], 1, 10000, steps)) return ctx.Fail("steps is a whole number from 1 to 10000");
     ++i;
-    if (steps < 1 || steps > 10000) return ctx.Fail("steps is a whole number from 1 to 10000");
   }
   if (i != args.size()) return ctx.Fail("usage: drag <from path|x y> <to path|x y> [steps]");
   glm::vec2 at = from;
@@ -248,10 +243,7 @@ MIMBELU_SCENARIO_COMMAND(over, "over", "over [x y]",
   Scene* scene = ctx.RequireScene();
   if (!scene) return;
   glm::vec2 p = g_last;
-  if (args.size() == 2 && IsNumber(args[0]) && IsNumber(args[1]))
-    p = {std::strtof(args[0].c_str(), nullptr), std::strtof(args[1].c_str(), nullptr)};
-  else if (!args.empty())
-    return ctx.Fail("usage: over [x y]");
+  if (!args.empty() && (args.size() != 2 || !ReadXY(args, 0, p))) return ctx.Fail("usage: over [x y]");
   ctx.Result(UnderPointer(*scene, p));
 }
 

@@ -1,6 +1,9 @@
 // mimbelu: the desktop program. See --help.
+#include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -13,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/time/TimeZone.h"
 
 namespace {
@@ -20,7 +24,7 @@ namespace {
 void PrintHelp(std::ostream& out) {
   out << "Usage: mimbelu [options]\n"
          "  Raise a virtual baby. Without --headless the game opens in a window.\n\n"
-         "Options:\n"
+         "Options (--opt=value is the same as --opt value):\n"
          "  --help              this text\n"
          "  --version           the program's version\n"
          "  --data-dir DIR      where the save data lives (default $XDG_DATA_HOME/mimbelu,\n"
@@ -28,12 +32,16 @@ void PrintHelp(std::ostream& out) {
          "  --assets DIR        the authored content (default: the build's assets/)\n"
          "  --headless          no window, no sound device\n"
          "  --script FILE       with --headless: run a scenario script (FILE may be -)\n"
-         "  --tz ZONE           the local time zone, e.g. Europe/Madrid (default: the system's)\n"
+         "  --tz ZONE           the local time zone, e.g. Europe/Madrid\n"
+         "                      (default: the system's)\n"
          "  --seed N            seed of the random generator (default 1)\n"
          "  --screenshot FILE   render the main scene in a hidden window, save the frame\n"
          "                      (.png or .jpg) and exit\n"
          "  --frames N          with --screenshot: frames to render first (default 60)\n"
-         "  --gallery           show the interface widget gallery instead of the game\n\n"
+         "  --gallery           show the interface widget gallery instead of the game\n"
+         "                      (escape closes it)\n\n"
+         "SIGHUP, SIGINT and SIGTERM save the game and end it (exit code 128 + signal).\n"
+         "A headless run exits 1 when a command failed or the log recorded an error.\n\n"
          "Scenario commands (one a line, # starts a comment line; a query prints\n"
          "\"<the line> = <value>\"):\n"
       << mimbelu::ScenarioCommands::HelpText();
@@ -42,6 +50,27 @@ void PrintHelp(std::ostream& out) {
 int Usage(const std::string& message) {
   std::cerr << "mimbelu: " << message << " (see --help)\n";
   return 2;
+}
+
+// Standard output that could not be written (a full disk, a closed pipe) is a failure.
+bool Flushed(std::ostream& out) {
+  out.flush();
+  if (out) return true;
+  std::cerr << "mimbelu: cannot write to standard output: " << std::strerror(errno) << '\n';
+  return false;
+}
+
+// A zone name such as Europe/Madrid or a POSIX rule such as CET-1CEST; the C library would also
+// read any file named by a path, which is not what --tz means.
+bool LooksLikeZoneName(const std::string& zone) {
+  const std::string body = !zone.empty() && zone[0] == ':' ? zone.substr(1) : zone;
+  return !body.empty() && body[0] != '/' && body[0] != '.';
+}
+
+bool SayStopped() {
+  const int signal = mimbelu::QuitSignals::Received();
+  if (signal) std::cerr << "mimbelu: stopped by " << mimbelu::QuitSignals::Name(signal) << '\n';
+  return signal != 0;
 }
 
 }  // namespace
@@ -55,50 +84,69 @@ int main(int argc, char** argv) {
   int frames = 60;
   uint64_t seed = 1;
 
+  bool gallery = false;
   for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](const char* what) -> std::optional<std::string> {
-      if (i + 1 >= argc) return std::nullopt;
-      (void)what;
-      return std::string(argv[++i]);
-    };
-    if (arg == "--help" || arg == "-h") {
-      PrintHelp(std::cout);
-      return 0;
-    } else if (arg == "--version") {
-      std::cout << "mimbelu " << Application::version() << '\n';
-      return 0;
-    } else if (arg == "--headless") {
-      headless = true;
-    } else if (arg == "--gallery") {
-      options.scenePrefab = "prefabs/gallery";
-    } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--tz" || arg == "--seed" ||
-               arg == "--screenshot" || arg == "--frames") {
-      const auto v = value(arg.c_str());
-      if (!v) return Usage(arg + " needs a value");
-      if (arg == "--data-dir") options.dataDir = *v;
-      else if (arg == "--assets") options.assetsDir = *v;
-      else if (arg == "--script") script = *v;
-      else if (arg == "--tz") tz = *v;
-      else if (arg == "--screenshot") screenshot = *v;
-      else if (arg == "--frames") {
-        char* end = nullptr;
-        const long n = std::strtol(v->c_str(), &end, 10);
-        if (v->empty() || *end || n < 1 || n > 100000) return Usage("--frames needs a whole number from 1 to 100000");
-        frames = static_cast<int>(n);
+    std::string arg = argv[i];
+    std::optional<std::string> inlineValue;
+    if (arg.rfind("--", 0) == 0) {
+      if (const size_t eq = arg.find('='); eq != std::string::npos) {
+        inlineValue = arg.substr(eq + 1);
+        arg.resize(eq);
       }
-      else {
-        char* end = nullptr;
-        seed = std::strtoull(v->c_str(), &end, 10);
-        if (v->empty() || *end) return Usage("--seed needs a whole number");
+    } else if (arg.empty() || arg[0] != '-' || arg == "-") {
+      return Usage("unexpected argument \"" + arg + "\"");
+    }
+    const bool takesValue = arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--tz" ||
+                            arg == "--seed" || arg == "--screenshot" || arg == "--frames";
+    const bool known = takesValue || arg == "--help" || arg == "-h" || arg == "--version" || arg == "--headless" ||
+                       arg == "--gallery";
+    if (!known) return Usage("unknown option " + arg);
+    if (!takesValue) {
+      if (inlineValue) return Usage(arg + " takes no value");
+      if (arg == "--help" || arg == "-h") {
+        PrintHelp(std::cout);
+        return Flushed(std::cout) ? 0 : 1;
       }
+      if (arg == "--version") {
+        std::cout << "mimbelu " << Application::version() << '\n';
+        return Flushed(std::cout) ? 0 : 1;
+      }
+      if (arg == "--headless") headless = true;
+      if (arg == "--gallery") gallery = true;
+      continue;
+    }
+    if (!inlineValue && i + 1 >= argc) return Usage(arg + " needs a value");
+    const std::string v = inlineValue ? *inlineValue : std::string(argv[++i]);
+    if (v.empty()) return Usage(arg + " needs a value");
+    if (arg == "--data-dir") {
+      options.dataDir = v;
+    } else if (arg == "--assets") {
+      options.assetsDir = v;
+    } else if (arg == "--script") {
+      std::error_code ec;
+      if (v != "-" && std::filesystem::is_directory(v, ec)) return Usage("--script " + v + " is a directory");
+      script = v;
+    } else if (arg == "--tz") {
+      if (!LooksLikeZoneName(v)) return Usage("--tz takes a zone name such as Europe/Madrid, not \"" + v + "\"");
+      tz = v;
+    } else if (arg == "--screenshot") {
+      screenshot = v;
+    } else if (arg == "--frames") {
+      const auto res = std::from_chars(v.data(), v.data() + v.size(), frames);
+      if (res.ec != std::errc() || res.ptr != v.data() + v.size() || frames < 1 || frames > 100000)
+        return Usage("--frames needs a whole number from 1 to 100000");
     } else {
-      return Usage("unknown option " + arg);
+      const auto res = std::from_chars(v.data(), v.data() + v.size(), seed);
+      if (res.ec != std::errc() || res.ptr != v.data() + v.size())
+        return Usage("--seed needs a whole number from 0 to 18446744073709551615");
     }
   }
+  if (gallery) options.scenePrefab = "prefabs/gallery";
 
   if (tz && !TimeZone::Set(*tz)) return Usage("unknown time zone " + *tz);
   Random::InitState(seed);
+  // Before any window: SDL leaves alone the signals that already have a handler.
+  QuitSignals::Install();
 
   if (!headless) {
     Game game(options);
@@ -109,15 +157,18 @@ int main(int argc, char** argv) {
     WindowedOptions w;
     if (screenshot) w.screenshot = *screenshot;
     w.frames = frames;
+    w.quitOnEscape = gallery;
     const int code = RunWindowed(game, w);
     game.Close();
-    return code;
+    SayStopped();
+    return QuitSignals::ExitCode(code);
   }
   if (screenshot) return Usage("--screenshot draws in a window; it cannot be combined with --headless");
   if (!script) return Usage("--headless needs --script FILE");
   Application::SetHeadless(true);
-  // Standard output carries only the answers; the log goes to the data directory's file.
-  Log::SetQuiet(true);
+  // Standard output carries only the answers; the log goes to the data directory's file, and
+  // its warnings and errors to stderr as well.
+  Log::SetStderrLevel(LogLevel::Warning);
 
   std::ifstream file;
   std::istream* in = &std::cin;
@@ -138,6 +189,17 @@ int main(int argc, char** argv) {
     code = runner.RunScript(*in);
     game.Stop();
   }
+  const std::filesystem::path logFile = Log::FilePath();
   game.Close();
-  return code;
+  // An error in the log (a broken catalogue, a store that keeps nothing) fails the run even
+  // when every command did what it was asked.
+  if (const int errors = Log::ErrorCount(); errors > 0) {
+    std::cerr << "mimbelu: the log recorded " << errors << (errors == 1 ? " error" : " errors");
+    if (!logFile.empty()) std::cerr << " (see " << logFile.string() << ")";
+    std::cerr << '\n';
+    if (code == 0) code = 1;
+  }
+  if (!Flushed(std::cout) && code == 0) code = 1;
+  SayStopped();
+  return QuitSignals::ExitCode(code);
 }

@@ -2,13 +2,18 @@
 // command line, errors, quitting with the escape key, and the data directory.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,7 +49,8 @@ protected:
   Outcome Program(const std::string& args, const std::string& script = "") {
     const fs::path in = dir / "script.txt", out = dir / "out.txt", err = dir / "err.txt";
     std::ofstream(in) << script;
-    const std::string cmd = std::string("'") + MIMBELU_BINARY + "' " + args + " < '" + in.string() + "' > '" +
+    // A program that hangs is stopped after two minutes, and the test fails on its exit code.
+    const std::string cmd = std::string("timeout 120 '") + MIMBELU_BINARY + "' " + args + " < '" + in.string() + "' > '" +
                             out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(cmd.c_str());
     Outcome r;
@@ -52,6 +58,17 @@ protected:
     r.out = Slurp(out);
     r.err = Slurp(err);
     return r;
+  }
+  // Runs a shell command line; answers its exit code.
+  static int Shell(const std::string& cmd) {
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // A copy of the shipped assets to damage.
+  fs::path Assets() {
+    const fs::path copy = dir / "assets";
+    fs::copy(MIMBELU_ASSETS_DIR, copy, fs::copy_options::recursive);
+    return copy;
   }
   Outcome Script(const std::string& script, const std::string& extra = "--tz UTC") {
     return Program("--headless --data-dir '" + (dir / "data").string() + "' " + extra + " --script -", script);
@@ -213,6 +230,213 @@ TEST_F(ProgramTest, DataDirectoryIsPrivateAndKeepsTheGame) {
 TEST_F(ProgramTest, TimeZoneOfTheDevice) {
   const Outcome r = Script("clock 2021-03-01T11:00:00Z\nstart\npref-get naciofecha\n", "--tz Europe/Madrid");
   EXPECT_EQ(r.out, "pref-get naciofecha = string -8585870104854775808 (2021-03-01T12:00:00+01:00)\n");
+}
+
+}  // namespace
+
+namespace {
+
+// What reaches stderr and the exit code when the content or the data directory is broken: the
+// log's errors are printed (standard output keeps only the answers) and the run fails.
+TEST_F(ProgramTest, HeadlessErrorsReachStderrAndFailTheRun) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& assets, const fs::path& data)> damage;
+    const char* script;
+    std::string stdoutWanted;
+    std::vector<std::string> inStderr;
+  };
+  const std::string log = (dir / "data" / "mimbelu.log").string();
+  const std::vector<Case> cases = {
+      {"broken catalogue", [](const fs::path& a, const fs::path&) { std::ofstream(a / "catalogue.json") << "{broken"; },
+       "start\npref-get estrellitas\n", "pref-get estrellitas = int 1000\n",
+       {"error: catalogue.json", "mimbelu: the log recorded"}},
+      {"missing baby prefab", [](const fs::path& a, const fs::path&) { fs::remove(a / "prefabs" / "bebe.json"); },
+       "start\npref-get estrellitas\n", "pref-get estrellitas = absent\n",
+       {"prefabs/bebe", "mimbelu: the log recorded"}},
+      // The script stops where the game could not start: nothing after it is run.
+      {"missing main scene", [](const fs::path& a, const fs::path&) { fs::remove(a / "prefabs" / "main.json"); },
+       "start\npref-get estrellitas\n", "",
+       {"prefabs/main", "error: 1: start: the main scene did not build (see " + log + ")"}},
+      {"store that keeps nothing", [](const fs::path&, const fs::path& d) { fs::create_directories(d / "prefs.sqlite"); },
+       "pref-get estrellitas\n", "", {"error: "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir / "assets");
+    fs::remove_all(dir / "data");
+    const fs::path assets = Assets();
+    fs::create_directories(dir / "data");
+    c.damage(assets, dir / "data");
+    const Outcome r = Script(c.script, "--tz UTC --assets '" + assets.string() + "'");
+    EXPECT_NE(r.code, 0);
+    if (c.stdoutWanted.empty()) {
+      EXPECT_EQ(r.out.find(" = int"), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(r.out, c.stdoutWanted);
+    }
+    for (const std::string& fragment : c.inStderr) EXPECT_NE(r.err.find(fragment), std::string::npos) << fragment << " in\n" << r.err;
+    EXPECT_EQ(r.err.find("pref-get"), std::string::npos) << r.err;
+  }
+  // A sound run prints nothing on stderr and exits 0.
+  fs::remove_all(dir / "data");
+  const Outcome fine = Script("start\nrun 2s\n");
+  EXPECT_EQ(fine.code, 0);
+  EXPECT_EQ(fine.err, "");
+}
+
+TEST_F(ProgramTest, UsageErrors) {
+  fs::create_directories(dir / "scripts");
+  const std::string data = "--data-dir '" + (dir / "data").string() + "' ";
+  struct Case {
+    std::string args;
+    std::string inStderr;
+  };
+  const Case cases[] = {
+      {"--headless " + data + "--script '" + (dir / "scripts").string() + "'", "is a directory"},
+      {"--screenshot '' " + data, "--screenshot needs a value"},
+      {"--screenshot= " + data, "--screenshot needs a value"},
+      {"--headless " + data + "--tz /etc/passwd --script -", "zone name"},
+      {"--headless " + data + "--tz :/etc/passwd --script -", "zone name"},
+      {"--headless " + data + "--tz ../../../../etc/passwd --script -", "zone name"},
+      {"--headless " + data + "--tz '' --script -", "--tz needs a value"},
+      {"--headless " + data + "--seed -1 --script -", "--seed needs a whole number"},
+      {"--headless " + data + "--seed 18446744073709551616 --script -", "--seed needs a whole number"},
+      {"--headless " + data + "--seed 1e3 --script -", "--seed needs a whole number"},
+      {"--headless " + data + "--frames 1e309 --script -", "--frames needs a whole number"},
+      {"--headless " + data + "--script - extra", "unexpected argument \"extra\""},
+      {"--headless " + data + "- --script -", "unexpected argument \"-\""},
+      {"--headless=yes " + data + "--script -", "--headless takes no value"},
+      {"--frobnicate", "unknown option --frobnicate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome r = Program(c.args, "pref-get estrellitas\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.inStderr), std::string::npos) << r.err;
+  }
+  // --opt=value is --opt value; the largest seed is a seed.
+  const Outcome r = Program("--headless --data-dir='" + (dir / "data").string() +
+                                "' --tz=UTC --seed=18446744073709551615 --script=-",
+                            "pref-get estrellitas\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "pref-get estrellitas = absent\n");
+}
+
+// Durations and numbers that are not finite, or too large, are refused; the clock and the game
+// are left as they were.
+TEST_F(ProgramTest, NumbersOutOfRangeAreRefused) {
+  struct Case {
+    const char* line;
+    const char* inError;
+  };
+  const Case cases[] = {
+      {"run inf", "usage: run"},
+      {"run nan", "usage: run"},
+      {"run 1e308d", "usage: run"},
+      {"run 1e309", "usage: run"},
+      {"run 32d", "at most 31d"},
+      {"advance inf", "usage: advance"},
+      {"advance -inf", "usage: advance"},
+      {"advance 1e309", "usage: advance"},
+      {"advance 1e308d", "usage: advance"},
+      {"advance 3000000d", "leave the calendar"},
+      {"advance -800000d", "leave the calendar"},
+      {"frames 1e309", "usage: frames"},
+      {"frames 2.5", "usage: frames"},
+      {"frames 1000000000", "usage: frames"},
+      {"drag 10 10 20 20 1e309", "steps"},
+      {"rub biberon 1e309 0.1", "usage: rub"},
+      {"rub biberon 10 inf", "usage: rub"},
+      {"over 1e309 5", "usage: over"},
+      {"raycast inf 5 all", "must be numbers"},
+      {"state Bebe 1e309", "no layer"},
+  };
+  std::string script = "clock 2021-03-01T11:00:00Z\nstart\n";
+  for (const Case& c : cases) script += std::string(c.line) + "\n";
+  script += "run 1s\nget ControlVariables.nacimiento\n";
+  // A runner that hangs on one of them is stopped (see Program), and fails here.
+  const Outcome r = Script(script, "--tz UTC");
+  const auto errors = Lines(r.err);
+  EXPECT_EQ(r.code, 1);
+  ASSERT_EQ(errors.size(), std::size(cases)) << r.err;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string prefix = "error: " + std::to_string(i + 3) + ": " + cases[i].line + ": ";
+    EXPECT_EQ(errors[i].rfind(prefix, 0), 0u) << errors[i];
+    EXPECT_NE(errors[i].find(cases[i].inError), std::string::npos) << errors[i];
+  }
+  EXPECT_EQ(r.out, "get ControlVariables.nacimiento = 2021-03-01T11:00:00+00:00\n");
+}
+
+TEST_F(ProgramTest, HelpFitsEightyColumnsAndAFailedWriteFails) {
+  const Outcome r = Program("--help");
+  EXPECT_EQ(r.code, 0);
+  for (const std::string& line : Lines(r.out)) EXPECT_LE(line.size(), 80u) << line;
+  const std::string binary = std::string("'") + MIMBELU_BINARY + "'";
+  EXPECT_NE(Shell(binary + " --help > /dev/full 2> /dev/null"), 0);
+  EXPECT_NE(Shell(binary + " --version > /dev/full 2> /dev/null"), 0);
+  EXPECT_NE(Shell("echo 'pref-get estrellitas' | " + binary + " --headless --data-dir '" + (dir / "data").string() +
+                  "' --script - > /dev/full 2> /dev/null"),
+            0);
+}
+
+// The windowed game with no display stops with an error instead of running where nobody sees it.
+TEST_F(ProgramTest, NoDisplayIsAnError) {
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 '" +
+                          std::string(MIMBELU_BINARY) + "' --data-dir '" + (dir / "data").string() + "' < /dev/null > '" +
+                          (dir / "out.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+  const int code = Shell(cmd);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(Slurp(dir / "err.txt").find("no display"), std::string::npos) << Slurp(dir / "err.txt");
+}
+
+// A quit signal saves and ends a headless run that waits for its next line; the exit code is
+// 128 + the signal, as a shell reports a signal.
+TEST_F(ProgramTest, QuitSignalsSaveAndExit) {
+  for (const int sig : {SIGHUP, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    fs::remove_all(dir / "data");
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    const std::string data = (dir / "data").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
+      ::execl(MIMBELU_BINARY, MIMBELU_BINARY, "--headless", "--data-dir", data.c_str(), "--tz", "UTC", "--script", "-",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    const std::string script =
+        "clock 2021-03-01T11:00:00Z\nstart\ncall ControlVariables.SetNameNoStatic Pepa\nget ControlVariables.NombreBebe\n";
+    ASSERT_EQ(::write(in[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    // Wait for the answer: the name is set and the runner waits for the next line.
+    std::string got;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (got.find("= Pepa\n") == std::string::npos && std::chrono::steady_clock::now() < until) {
+      pollfd p{out[0], POLLIN, 0};
+      if (::poll(&p, 1, 1000) <= 0) continue;
+      char buf[256];
+      const ssize_t n = ::read(out[0], buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(got, "get ControlVariables.NombreBebe = Pepa\n");
+    ::kill(pid, sig);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(in[1]);
+    ::close(out[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    const Outcome after = Script("pref-get Nombre\n");
+    EXPECT_EQ(after.out, "pref-get Nombre = string Pepa\n");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,6 +16,21 @@
 #include "engine/core/StaticState.h"
 
 namespace mimbelu {
+namespace {
+
+extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints each step of a failed open on stderr (eight lines when there is no sound card);
+// our own warning says it once. The library is the one SDL loaded, if it loaded one.
+void SilenceAlsa() {
+  void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto* set = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaMessage);
+  ::dlclose(alsa);  // SDL still holds it: this only drops our reference
+}
+
+}  // namespace
 
 AudioEngine& AudioEngine::Get() {
   // Never destroyed: the device thread may still run while statics are torn down at exit.
@@ -27,6 +44,7 @@ bool AudioEngine::OpenDevice() {
     Log::Warning(fmt::format("Audio: no audio driver ({}); playing silently", SDL_GetError()));
     return false;
   }
+  SilenceAlsa();
   SDL_AudioSpec want{}, have{};
   want.freq = kSampleRate;
   want.format = AUDIO_F32SYS;

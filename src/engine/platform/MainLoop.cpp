@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/InputMapper.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/Window.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/gl/GLRenderer.h"
@@ -33,7 +34,7 @@ int RunMainLoop(Window& window, Scene& scene, const MainLoopOptions& o) {
   for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
     Input::BeginFrame();
     input.BeginFrame();
-    const bool close = window.PollEvents(input);
+    const bool close = window.PollEvents(input) || QuitSignals::Received() != 0;
     input.EndFrame();
     if (close && closingFrames < 0) {
       closingFrames = 0;
@@ -57,6 +58,7 @@ int RunMainLoop(Window& window, Scene& scene, const MainLoopOptions& o) {
     scene.Frame(dt);
     window.Swap();
     if (Application::QuitRequested()) break;
+    if (o.quitOnEscape && Input::GetKeyDown(Key::Escape)) break;
   }
   AudioEngine::Get().CloseDevice();
   return saved ? 0 : 1;

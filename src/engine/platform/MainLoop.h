@@ -7,8 +7,9 @@
 //   RunMainLoop(w, scene, {});                     // until Application::Quit()
 //   RunMainLoop(w, scene, {.frames = 30, .screenshot = "shot.png", .fixedDelta = 1 / 30.f});
 //
-// Closing the window presses the quit key (escape) for a frame, so the game says goodbye the
-// way it does on the escape key; if it has not quit a second later, the loop ends anyway.
+// Closing the window, or a quit signal (SIGHUP, SIGINT, SIGTERM), presses the quit key (escape)
+// for a frame, so the game says goodbye the way it does on the escape key; if it has not quit a
+// second later, the loop ends anyway.
 #include <filesystem>
 
 namespace mimbelu {
@@ -22,6 +23,7 @@ struct MainLoopOptions {
   std::filesystem::path screenshot;   // saved from the last frame when set
   float fixedDelta = 0;               // > 0: every frame advances exactly this (screenshots)
   bool audio = true;                  // open the sound device
+  bool quitOnEscape = false;          // end on the escape key (scenes with no quit of their own)
 };
 
 // Makes the scene draw into the window (and, with `audio`, opens the sound device).

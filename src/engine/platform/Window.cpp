@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <string>
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -23,6 +24,15 @@ bool Window::Open(const WindowOptions& o) {
   if (window_) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(fmt::format("Window: no display ({})", SDL_GetError()));
+    return false;
+  }
+  // With no display SDL falls back to drawing off screen: the game would run where nobody can
+  // see it. Only a hidden window (a screenshot) or an explicit SDL_VIDEODRIVER may use it.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!o.hidden && (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    Log::Error("Window: no display to show the game on (DISPLAY and WAYLAND_DISPLAY are not set)");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -226,7 +226,7 @@ std::string DateTime::ToIso8601() const {
 
 std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
   size_t pos = 0;
-  int y, mo, d, h, mi, s;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (!ReadDigits(text, pos, 4, y) || !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, mo) ||
       !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, d))
     return std::nullopt;
