@@ -43,6 +43,7 @@ constexpr float kRoceParaUnUso = 10.0f;
 }  // namespace
 
 bool ControlVariables::alimentar(float cantidad) {
+  if (!EsFinito("alimentar", cantidad)) return false;
   float e = std::max(estomago + cantidad - 100.0f, 0.0f);  // what does not fit
   AlimentacionEfectiva += cantidad - e;
   estomago += cantidad;
@@ -72,6 +73,7 @@ bool ControlVariables::alimentar(float cantidad) {
 }
 
 bool ControlVariables::incrementarFelicidad(float cantidad) {
+  if (!EsFinito("incrementarFelicidad", cantidad)) return false;
   Log::Message("incrementarFelicidad " + FloatToText(cantidad));
   felicidad += cantidad;
   if (felicidad > 100.0f) felicidad = 100.0f;  // the tick restores the lower bound
@@ -86,6 +88,7 @@ void ControlVariables::SalvarFelicidad() {
 }
 
 bool ControlVariables::incrementarSalud(float cantidad) {
+  if (!EsFinito("incrementarSalud", cantidad)) return false;
   Log::Message("incrementarSalud " + FloatToText(cantidad));
   salud += cantidad;
   if (salud > 100.0f) salud = 100.0f;
