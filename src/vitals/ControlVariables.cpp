@@ -33,7 +33,6 @@
 
 namespace mimbelu {
 
-ControlVariables* ControlVariables::instance = nullptr;
 Event<float> ControlVariables::OnCambioEnSalud;
 Event<float> ControlVariables::OnCambioEnEstomago;
 Event<float> ControlVariables::OnCambioEnFelicidad;
@@ -42,7 +41,6 @@ Event<int> ControlVariables::OnCambioEnEstrellitas;
 Event<const DateTime&> ControlVariables::OnPonNacimiento;
 
 MIMBELU_STATIC_RESET(ControlVariables) {
-  ControlVariables::instance = nullptr;
   ControlVariables::OnCambioEnSalud.Clear();
   ControlVariables::OnCambioEnEstomago.Clear();
   ControlVariables::OnCambioEnFelicidad.Clear();
@@ -136,16 +134,10 @@ void ControlVariables::Awake() {
     piel = malla->GetComponent<SkinnedMeshRenderer>();
   }
   if (GameObject* bebe = scene().FindWithTag("Bebe")) EstadosBebe = bebe->GetComponent<Bebe>();
-  // A second vitals object is left alone: every front keeps using the first.
-  if (!instance) {
-    instance = this;
-    creado = true;
-  }
+  if (ClaimInstance(this)) creado = true;
 }
 
-void ControlVariables::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void ControlVariables::OnDestroy() { ReleaseInstance(this); }
 
 // ---- start-up restore -------------------------------------------------------------------------
 

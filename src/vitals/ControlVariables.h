@@ -24,6 +24,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/services/Analytics.h"
 #include "engine/time/DateTime.h"
 
@@ -40,7 +41,8 @@ class ParticleSystem;
 class SkinnedMeshRenderer;
 class Texture;
 
-class ControlVariables : public Component {
+// The first vitals object created stays the one the fronts use.
+class ControlVariables : public Component, public SceneInstance<ControlVariables, InstanceRule::FirstWins> {
   MIMBELU_COMPONENT(ControlVariables, Component)
 
   // ---- authored and saved state ----
@@ -87,7 +89,7 @@ class ControlVariables : public Component {
   Ref<Transform> head;
   DateTime ultimoCambio;
   int anunciosVistos = 0;
-  bool creado = false;
+  bool creado = false;  // this object became the instance
   std::shared_ptr<Material> MaterialNormal, MaterialTransparente;
   std::vector<std::shared_ptr<Texture>> TexturasCara;    // dirt stages, cleanest first
   int texturaCaraActual = -1;
@@ -96,7 +98,6 @@ class ControlVariables : public Component {
   bool sesuperoelnivel = false;
 
   // ---- class-wide ----
-  static ControlVariables* instance;
   static Event<float> OnCambioEnSalud;
   static Event<float> OnCambioEnEstomago;    // passes the stomach fill, not the hunger
   static Event<float> OnCambioEnFelicidad;
