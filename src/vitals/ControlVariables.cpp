@@ -363,10 +363,11 @@ void ControlVariables::RevisaPanial() {
 }
 
 void ControlVariables::Fija(Guarded<float>& campo, NecesidadExacta& exacta, double valor) {
-  exacta.valor = valor;
-  exacta.mostrado = static_cast<float>(valor);
+  const float mostrado = static_cast<float>(valor);
+  exacta.mostrado = mostrado;
+  exacta.resto = valor - static_cast<double>(mostrado);
   exacta.tomada = true;
-  campo = exacta.mostrado;
+  campo = mostrado;
 }
 
 void ControlVariables::Mueve(Guarded<float>& campo, NecesidadExacta& exacta, double cambio, double minimo,
@@ -374,24 +375,23 @@ void ControlVariables::Mueve(Guarded<float>& campo, NecesidadExacta& exacta, dou
   const float visto = campo;
   if (!exacta.tomada || visto != exacta.mostrado) {
     if (std::isfinite(visto)) {
-      exacta.valor = visto;
-      exacta.tomada = true;
+      Fija(campo, exacta, visto);
     } else {
       Log::Error(fmt::format("ControlVariables.{} was set to {}; it keeps {}", nombre, FloatToText(visto),
-                             FloatToText(static_cast<float>(exacta.valor))));
-      if (!exacta.tomada) exacta.valor = std::clamp(0.0, minimo, maximo);
+                             FloatToText(exacta.mostrado)));
+      if (!exacta.tomada) Fija(campo, exacta, std::clamp(0.0, minimo, maximo));
     }
   }
-  double valor = exacta.valor + cambio;
+  double valor = exacta.Valor() + cambio;
   if (valor < minimo) valor = minimo;
   if (valor > maximo) valor = maximo;
   if (!std::isfinite(valor)) {
     // Only an authored rate that is not finite gets here: the need stays where it was.
     if (!exacta.avisadaNoFinita)
       Log::Error(fmt::format("ControlVariables.{}: its rate is not finite; it stays at {}", nombre,
-                             FloatToText(static_cast<float>(exacta.valor))));
+                             FloatToText(exacta.mostrado)));
     exacta.avisadaNoFinita = true;
-    valor = exacta.valor;
+    valor = exacta.Valor();
   }
   Fija(campo, exacta, valor);
 }

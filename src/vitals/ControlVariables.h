@@ -13,7 +13,10 @@
 //   ControlVariables::GetLevel();                       // 1 without an instance
 //   ControlVariables::OnCambioEnSalud.Subscribe(this, [this](float s) { ... });
 //   ControlVariables::OcultarBrazos(true);             // a sleeve covers the arms
-// Numbers that a memory scanner could look for are Guarded; their arithmetic is plain 32-bit.
+// Numbers that a memory scanner could look for are Guarded; their arithmetic is plain 32-bit,
+// except the needs that move at per-hour rates: those keep their rounding remainder between
+// steps (see NecesidadExacta), so they move exactly by their rates and the public fields show
+// them rounded, correct at every step.
 #include <array>
 #include <memory>
 #include <string>
@@ -210,11 +213,13 @@ private:
   // float step once it passes 32, so the running value is kept in double and the public field
   // shows it rounded. A write to the field from elsewhere (care, setters, the runner) is taken
   // up at the next step.
+  // Only the rounding remainder is kept in the clear; the value itself stays guarded.
   struct NecesidadExacta {
-    double valor = 0;
-    float mostrado = 0;
-    bool tomada = false;        // `valor` holds what the field showed at the last step
+    Guarded<float> mostrado = 0.0f;  // what the field was given at the last step
+    double resto = 0;                // exact value − `mostrado`, below half a float step
+    bool tomada = false;
     bool avisadaNoFinita = false;
+    double Valor() const { return static_cast<double>(mostrado.Get()) + resto; }
   };
 
   // Start-up restore, in this order.
