@@ -178,6 +178,8 @@ class ControlVariables : public Component, public SceneInstance<ControlVariables
   bool incrementarSalud(float cantidad);      // otherwise always true
   // Every frame the carried item is over the baby: pointer speed, then the item's rubbing mode.
   void esteItemEstaSobreTi(const InterfazBaseItem& CurrentItem);
+  // The three rubbing modes: one step, with a small table of how they differ.
+  struct ModoDeFrotar;
   void limpinadocon(const InterfazBaseItem& CurrentItem);
   void duchandocon(const InterfazBaseItem& CurrentItem);
   void cosquillascon(const InterfazBaseItem& CurrentItem);
@@ -267,6 +269,7 @@ private:
   void QuitaSuciedad();
   void SalvaSuciedad();
   void Acaricia(const InterfazBaseItem& CurrentItem, const char* parametro);
+  void Frota(const InterfazBaseItem& CurrentItem, const ModoDeFrotar& modo);
   void SetEnAmbos(const char* parametro, float valor);
   void SetEnAmbos(const char* parametro, bool valor);
 };
