@@ -187,12 +187,15 @@ bool ControlVariables::RestauraPar(std::string_view nombre, Guarded<float>& camp
   if (!Preferences::HasKey(valor) || (conFecha && !Preferences::HasKey(fecha))) return false;
   const float guardado = Preferences::GetFloat(valor);
   if (!std::isfinite(guardado)) {
-    Log::Error(fmt::format("the stored {} is {}, not a number; it starts again from {}", valor,
+    Log::Error(fmt::format("the stored {} is {}, not a finite number; it starts again from {}", valor,
                            FloatToText(guardado), FloatToText(campo)));
     return false;
   }
   // In double, as the tick runs: a restart shows what the running game would have shown.
-  Fija(campo, exacta, std::clamp(guardado + porHora * HorasDesde(fecha), minimo, maximo));
+  double restaurado = std::clamp(guardado + porHora * HorasDesde(fecha), minimo, maximo);
+  // Only a rate authored as infinite gets here (the tick says so): keep the stored value.
+  if (!std::isfinite(restaurado)) restaurado = std::clamp(static_cast<double>(guardado), minimo, maximo);
+  Fija(campo, exacta, restaurado);
   return true;
 }
 
@@ -212,7 +215,8 @@ void ControlVariables::RestauraEstomago() {
   if (Preferences::HasKey("AlimentacionEfectivavalue")) {
     const float total = Preferences::GetFloat("AlimentacionEfectivavalue");
     if (std::isfinite(total)) AlimentacionEfectiva = total;
-    else Log::Error("the stored AlimentacionEfectivavalue is not a number; it is left at " + FloatToText(AlimentacionEfectiva));
+    else Log::Error("the stored AlimentacionEfectivavalue is not a finite number; it is left at " +
+                    FloatToText(AlimentacionEfectiva));
   }
   const double digestion = -static_cast<double>(EstomagoVelocidadDescenso);
   if (!RestauraPar("estomago", estomago, estomagoExacta_, digestion, 0.0, kSinLimite, false))
@@ -410,7 +414,7 @@ void ControlVariables::DecaeNecesidades(float dt) {
 // The body grows with the food that fitted; once fully grown it shows the final size.
 void ControlVariables::PonTamano() {
   float s = TamInicial + (TamFinal - TamInicial) * AlimentacionEfectiva / AlimentacionEfectivaTOPE;
-  if (!(s < TamFinal)) s = TamFinal;  // also a total food of 0 needed to grow
+  if (!(s < TamFinal)) s = TamFinal;  // also when no food is needed to grow (0 / 0)
   if (transform().localScale != glm::vec3(s)) transform().localScale = glm::vec3(s);
 }
 
