@@ -5,9 +5,11 @@
 
 #include <fmt/format.h>
 
+
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/Preferences.h"
@@ -230,7 +232,11 @@ MIMBELU_SCENARIO_COMMAND(set, "set", "set [<object>:]<Component>.<field> <value>
   if (!c) return;
   const FieldInfo* info = c->GetClass().FindField(field);
   if (!info) return ctx.Fail(c->GetClass().name + " has no field " + field);
-  if (!info->fromValue(*c, Value(Joined(args, 1)))) return ctx.Fail("\"" + Joined(args, 1) + "\" does not fit " + field);
+  const std::string text = Joined(args, 1);
+  // NaN or infinity in a vital would stay in every sum it enters.
+  if (float f = 0; info->typeName == "float" && ValueToFloat(Value(text), f) && !std::isfinite(f))
+    return ctx.Fail("\"" + text + "\" is not a finite number; " + field + " is left as it was");
+  if (!info->fromValue(*c, Value(text))) return ctx.Fail("\"" + text + "\" does not fit " + field);
 }
 
 MIMBELU_SCENARIO_COMMAND(call, "call", "call [<object>:]<Component>.<method> [args...]",

@@ -3,17 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
-#include "engine/core/StaticState.h"
 
 namespace mimbelu {
-
-Bebe* Bebe::instance = nullptr;
-bool Bebe::creado = false;
-
-MIMBELU_STATIC_RESET(Bebe) {
-  Bebe::instance = nullptr;
-  Bebe::creado = false;
-}
 
 MIMBELU_REFLECT(Bebe) {
   r.Field("BebeAnimator2", &Bebe::BebeAnimator2);
@@ -29,18 +20,10 @@ MIMBELU_REFLECT(Bebe) {
 void Bebe::Awake() {
   if (!Aux1) Aux1 = scene().FindWithTag("Aux1");
   if (!Aux2) Aux2 = scene().FindWithTag("Aux2");
-  if (!instance) {
-    instance = this;
-    creado = true;
-  }
+  ClaimInstance(this);
 }
 
-void Bebe::OnDestroy() {
-  if (instance == this) {
-    instance = nullptr;
-    creado = false;
-  }
-}
+void Bebe::OnDestroy() { ReleaseInstance(this); }
 
 void Bebe::PonerEnStandbyStatic() {
   if (instance) instance->PonerEnStandby();

@@ -10,20 +10,22 @@
 // movement and diaper change build on it.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneInstance.h"
 
 namespace mimbelu {
 
 class Animator;
 
-class Bebe : public Component {
+// The first controller created stays the one the fronts use.
+class Bebe : public Component, public SceneInstance<Bebe, InstanceRule::FirstWins> {
   MIMBELU_COMPONENT(Bebe, Component)
 
   // Stored as 32-bit numbers in authored content.
   enum class state : int32_t { standby = 0, ejecutando = 1 };
   enum class Substate : int32_t { none = 0, pululando = 1, moviendo = 2 };
 
-  static Bebe* instance;
-  static bool creado;
+  // `created` under the name the controller's fronts use.
+  inline static bool& creado = created;
 
   Ref<Animator> BebeAnimator2;
   Ref<Animator> CaraAnimator;

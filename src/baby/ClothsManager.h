@@ -5,13 +5,13 @@
 // The garments themselves come with the wardrobe's full behaviour; until then it keeps the
 // last fatness it was given, for the garments put on later.
 #include "engine/core/Component.h"
+#include "engine/core/SceneInstance.h"
 
 namespace mimbelu {
 
-class ClothsManager : public Component {
+// The first wardrobe created stays the one the fronts use.
+class ClothsManager : public Component, public SceneInstance<ClothsManager, InstanceRule::FirstWins> {
   MIMBELU_COMPONENT(ClothsManager, Component)
-
-  static ClothsManager* instance;
 
   // The fatness last passed on (−100 thin to 100 fat).
   float gordura = 0;

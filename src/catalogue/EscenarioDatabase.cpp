@@ -7,15 +7,9 @@
 
 namespace mimbelu {
 
-EscenarioDatabase* EscenarioDatabase::instance = nullptr;
-bool EscenarioDatabase::created = false;
 bool EscenarioDatabase::bombillaEncendida = true;
 
-MIMBELU_STATIC_RESET(EscenarioDatabase) {
-  EscenarioDatabase::instance = nullptr;
-  EscenarioDatabase::created = false;
-  EscenarioDatabase::bombillaEncendida = true;
-}
+MIMBELU_STATIC_RESET(EscenarioDatabase) { EscenarioDatabase::bombillaEncendida = true; }
 
 MIMBELU_REFLECT(EscenarioDatabase) {
   r.Field("items", &EscenarioDatabase::items);
@@ -23,19 +17,9 @@ MIMBELU_REFLECT(EscenarioDatabase) {
   r.Method("refresca", &EscenarioDatabase::refresca);
 }
 
-void EscenarioDatabase::Awake() {
-  if (!instance) {
-    instance = this;
-    created = true;
-  }
-}
+void EscenarioDatabase::Awake() { ClaimInstance(this); }
 
-void EscenarioDatabase::OnDestroy() {
-  if (instance == this) {
-    instance = nullptr;
-    created = false;
-  }
-}
+void EscenarioDatabase::OnDestroy() { ReleaseInstance(this); }
 
 void EscenarioDatabase::RefrescaStatic() {
   if (instance) instance->refresca();

@@ -10,15 +10,15 @@
 
 #include "catalogue/EscenarioBaseItem.h"
 #include "engine/core/Component.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/time/DateTime.h"
 
 namespace mimbelu {
 
-class EscenarioDatabase : public Component {
+// The first scenario manager created stays the one the fronts use.
+class EscenarioDatabase : public Component, public SceneInstance<EscenarioDatabase, InstanceRule::FirstWins> {
   MIMBELU_COMPONENT(EscenarioDatabase, Component)
 
-  static EscenarioDatabase* instance;
-  static bool created;
   // The room light is on (class-wide, like the light itself).
   static bool bombillaEncendida;
 

@@ -3,18 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "catalogue/CatalogueReflect.h"
-#include "engine/core/StaticState.h"
 #include "engine/prefs/Preferences.h"
 
 namespace mimbelu {
-
-ItemsDatabase* ItemsDatabase::instance = nullptr;
-bool ItemsDatabase::created = false;
-
-MIMBELU_STATIC_RESET(ItemsDatabase) {
-  ItemsDatabase::instance = nullptr;
-  ItemsDatabase::created = false;
-}
 
 MIMBELU_REFLECT(ItemsDatabase) {
   r.Field("items", &ItemsDatabase::items);
@@ -69,22 +60,14 @@ void ItemsDatabase::RestauraEstado() {
   }
 }
 
-void ItemsDatabase::Awake() {
-  instance = this;
-  created = true;
-}
+void ItemsDatabase::Awake() { ClaimInstance(this); }
 
+// Claimed again at start: of several catalogues, the one started last counts.
 void ItemsDatabase::Start() {
-  instance = this;
-  created = true;
+  ClaimInstance(this);
   RestauraEstado();
 }
 
-void ItemsDatabase::OnDestroy() {
-  if (instance == this) {
-    instance = nullptr;
-    created = false;
-  }
-}
+void ItemsDatabase::OnDestroy() { ReleaseInstance(this); }
 
 }  // namespace mimbelu

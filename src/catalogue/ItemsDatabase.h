@@ -14,18 +14,17 @@
 #include "catalogue/InterfazBaseItem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneInstance.h"
 
 namespace mimbelu {
 
-class ItemsDatabase : public Component {
+// The catalogue created (and started) last is the one the fronts use.
+class ItemsDatabase : public Component, public SceneInstance<ItemsDatabase, InstanceRule::LastWins> {
   MIMBELU_COMPONENT(ItemsDatabase, Component)
 
   struct ItemsSerializables {
     std::vector<std::shared_ptr<InterfazBaseItem>> items;
   };
-
-  static ItemsDatabase* instance;
-  static bool created;
 
   ItemsSerializables items;
   Ref<GameObject> SistemaEscenarios;  // authored; nothing depends on it

@@ -6,11 +6,9 @@
 
 namespace mimbelu {
 
-LocalizationManager* LocalizationManager::instance = nullptr;
 Event<> LocalizationManager::OnCambioDeIdioma;
 
 MIMBELU_STATIC_RESET(LocalizationManager) {
-  LocalizationManager::instance = nullptr;
   LocalizationManager::OnCambioDeIdioma.Clear();
 }
 
@@ -20,13 +18,11 @@ MIMBELU_REFLECT(LocalizationManager) {
 }
 
 void LocalizationManager::Awake() {
-  if (!instance) instance = this;
+  ClaimInstance(this);
   if (Preferences::HasKey("idioma")) currentLanguageID = Preferences::GetInt("idioma");
 }
 
-void LocalizationManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void LocalizationManager::OnDestroy() { ReleaseInstance(this); }
 
 std::string LocalizationManager::GetText(const std::string& key) {
   // No language files yet: the key stands in for its text.

@@ -9,13 +9,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/SceneInstance.h"
 
 namespace mimbelu {
 
-class LocalizationManager : public Component {
+// The first localization manager created stays the one the fronts use.
+class LocalizationManager : public Component, public SceneInstance<LocalizationManager, InstanceRule::FirstWins> {
   MIMBELU_COMPONENT(LocalizationManager, Component)
 
-  static LocalizationManager* instance;
   static Event<> OnCambioDeIdioma;
 
   int currentLanguageID = 0;

@@ -3,19 +3,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/Reflect.h"
-#include "engine/core/StaticState.h"
 #include "localization/LocalizationManager.h"
 #include "vitals/ControlVariables.h"
 
 namespace mimbelu {
-
-InterfaceManager* InterfaceManager::instance = nullptr;
-bool InterfaceManager::created = false;
-
-MIMBELU_STATIC_RESET(InterfaceManager) {
-  InterfaceManager::instance = nullptr;
-  InterfaceManager::created = false;
-}
 
 MIMBELU_REFLECT(InterfaceManager) {
   r.Field("BannerString", &InterfaceManager::BannerString);
@@ -37,17 +28,11 @@ MIMBELU_REFLECT(InterfaceManager) {
 }
 
 void InterfaceManager::Awake() {
-  instance = this;
-  created = true;
+  ClaimInstance(this);
   ControlVariables::OnPonNacimiento.Subscribe(this, [this](const DateTime& d) { rellenatexto(d); });
 }
 
-void InterfaceManager::OnDestroy() {
-  if (instance == this) {
-    instance = nullptr;
-    created = false;
-  }
-}
+void InterfaceManager::OnDestroy() { ReleaseInstance(this); }
 
 void InterfaceManager::SacarPanelNombre() { if (instance) instance->SacarPanelNombreNoStatic(); }
 void InterfaceManager::ponStringEnBanner(const std::string& s) { if (instance) instance->ponStringEnBannerNoStatic(s); }

@@ -10,15 +10,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/time/DateTime.h"
 
 namespace mimbelu {
 
-class InterfaceManager : public Component {
+// The interface created last is the one the fronts use.
+class InterfaceManager : public Component, public SceneInstance<InterfaceManager, InstanceRule::LastWins> {
   MIMBELU_COMPONENT(InterfaceManager, Component)
-
-  static InterfaceManager* instance;
-  static bool created;
 
   // What the displays show.
   std::string BannerString;        // home-screen advert banner

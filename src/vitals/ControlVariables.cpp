@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "audio/ControDeSonidos.h"
 #include "baby/Bebe.h"
 #include "baby/ClothsManager.h"
@@ -32,7 +34,6 @@
 
 namespace mimbelu {
 
-ControlVariables* ControlVariables::instance = nullptr;
 Event<float> ControlVariables::OnCambioEnSalud;
 Event<float> ControlVariables::OnCambioEnEstomago;
 Event<float> ControlVariables::OnCambioEnFelicidad;
@@ -41,7 +42,6 @@ Event<int> ControlVariables::OnCambioEnEstrellitas;
 Event<const DateTime&> ControlVariables::OnPonNacimiento;
 
 MIMBELU_STATIC_RESET(ControlVariables) {
-  ControlVariables::instance = nullptr;
   ControlVariables::OnCambioEnSalud.Clear();
   ControlVariables::OnCambioEnEstomago.Clear();
   ControlVariables::OnCambioEnFelicidad.Clear();
@@ -135,31 +135,41 @@ void ControlVariables::Awake() {
     piel = malla->GetComponent<SkinnedMeshRenderer>();
   }
   if (GameObject* bebe = scene().FindWithTag("Bebe")) EstadosBebe = bebe->GetComponent<Bebe>();
-  // A second vitals object is left alone: every front keeps using the first.
-  if (!instance) {
-    instance = this;
-    creado = true;
-  }
+  if (ClaimInstance(this)) creado = true;
 }
 
-void ControlVariables::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void ControlVariables::OnDestroy() { ReleaseInstance(this); }
 
 // ---- start-up restore -------------------------------------------------------------------------
 
-float ControlVariables::HorasDesde(std::string_view key) {
+double ControlVariables::HorasDesde(std::string_view key) {
   const double seconds = (DateTime::Now() - LoadDate(key)).TotalSeconds();
   // A clock moved back would otherwise raise every need above its stored value.
-  return seconds > 0 ? static_cast<float>(seconds / 3600.0) : 0.0f;
+  return seconds > 0 ? seconds / 3600.0 : 0.0;
 }
 
 void ControlVariables::Start() {
-  // 1. Name.
+  RestauraNombre();
+  RestauraNacimiento();
+  RestauraEstomago();
+  RestauraSuciedad();
+  RestauraPanial();
+  MuestraOfertaAnuncio();
+  RestauraEstrellas();
+  MuestraNivel();
+  RestauraFelicidadGorduraSalud();
+  Services::Analytics().CustomEvent("Arranque", BabySummary());
+
+  Preferences::Save();
+  LocalizationManager::OnCambioDeIdioma.Subscribe(this, [this] { CambioDeIdioma(); });
+}
+
+void ControlVariables::RestauraNombre() {
   if (!Preferences::HasKey("TieneNombre")) InterfaceManager::SacarPanelNombre();
   else NombreBebe = Preferences::GetString("Nombre");
+}
 
-  // 2. Birth.
+void ControlVariables::RestauraNacimiento() {
   if (Preferences::HasKey("nacio")) {
     nacio = true;
     nacimiento = RecuperaFecha("naciofecha");
@@ -170,50 +180,71 @@ void ControlVariables::Start() {
     nacio = true;
   }
   OnPonNacimiento.Raise(nacimiento);
+}
 
-  // 3. Stomach.
-  if (Preferences::HasKey("AlimentacionEfectivavalue"))
-    AlimentacionEfectiva = Preferences::GetFloat("AlimentacionEfectivavalue");
-  if (Preferences::HasKey("estomagovalue")) {
-    estomago = Preferences::GetFloat("estomagovalue") - EstomagoVelocidadDescenso * HorasDesde("estomagofecha");
-    if (estomago < 0.0f) estomago = 0.0f;
-  } else {
-    SalvaFecha("estomagofecha", DateTime::Now());
-    Preferences::SetFloat("estomagovalue", estomago);
-    Preferences::Save();
+bool ControlVariables::RestauraPar(std::string_view nombre, Guarded<float>& campo, NecesidadExacta& exacta,
+                                   double porHora, double minimo, double maximo, bool conFecha) {
+  const std::string valor = std::string(nombre) + "value", fecha = std::string(nombre) + "fecha";
+  if (!Preferences::HasKey(valor) || (conFecha && !Preferences::HasKey(fecha))) return false;
+  const float guardado = Preferences::GetFloat(valor);
+  if (!std::isfinite(guardado)) {
+    Log::Error(fmt::format("the stored {} is {}, not a finite number; it starts again from {}", valor,
+                           FloatToText(guardado), FloatToText(campo)));
+    return false;
   }
-  if (Preferences::HasKey("Sobreestomagovalue")) {
-    Sobreestomago = Preferences::GetFloat("Sobreestomagovalue") -
-                    EstomagoVelocidadDescenso * HorasDesde("Sobreestomagofecha");
-    if (Sobreestomago < 0.0f) Sobreestomago = 0.0f;
-  } else {
-    SalvaFecha("Sobreestomagofecha", DateTime::Now());
-    Preferences::SetFloat("Sobreestomagovalue", Sobreestomago);
-    Preferences::Save();
-  }
+  // In double, as the tick runs: a restart shows what the running game would have shown.
+  double restaurado = std::clamp(guardado + porHora * HorasDesde(fecha), minimo, maximo);
+  // Only a rate authored as infinite gets here (the tick says so): keep the stored value.
+  if (!std::isfinite(restaurado)) restaurado = std::clamp(static_cast<double>(guardado), minimo, maximo);
+  Fija(campo, exacta, restaurado);
+  return true;
+}
 
-  // 4. Dirt (no lower bound here: the tick does not lower dirt either).
-  if (Preferences::HasKey("suciedadvalue")) {
-    suciedad = Preferences::GetFloat("suciedadvalue") + VelocidaDeEnsucie * HorasDesde("suciedadfecha");
-    if (suciedad > 100.0f) suciedad = 100.0f;
-  } else {
-    SalvaFecha("suciedadfecha", DateTime::Now());
-    Preferences::SetFloat("suciedadvalue", 0.0f);
-    Preferences::Save();
-  }
+void ControlVariables::GuardaParNuevo(std::string_view nombre, float valor) {
+  SalvaFecha(std::string(nombre) + "fecha", DateTime::Now());
+  Preferences::SetFloat(std::string(nombre) + "value", valor);
+  Preferences::Save();
+}
 
-  // 5. Diaper: whether it is soiled is the tick's business.
+namespace {
+constexpr double kSinLimite = std::numeric_limits<double>::infinity();
+}  // namespace
+
+// The effective food is a lifetime total and does not decay. A stomach value without its date
+// restores as empty (the missing date is the year 1).
+void ControlVariables::RestauraEstomago() {
+  if (Preferences::HasKey("AlimentacionEfectivavalue")) {
+    const float total = Preferences::GetFloat("AlimentacionEfectivavalue");
+    if (std::isfinite(total)) AlimentacionEfectiva = total;
+    else Log::Error("the stored AlimentacionEfectivavalue is not a finite number; it is left at " +
+                    FloatToText(AlimentacionEfectiva));
+  }
+  const double digestion = -static_cast<double>(EstomagoVelocidadDescenso);
+  if (!RestauraPar("estomago", estomago, estomagoExacta_, digestion, 0.0, kSinLimite, false))
+    GuardaParNuevo("estomago", estomago);
+  if (!RestauraPar("Sobreestomago", Sobreestomago, sobreestomagoExacta_, digestion, 0.0, kSinLimite, false))
+    GuardaParNuevo("Sobreestomago", Sobreestomago);
+}
+
+// No lower bound here: the tick does not lower dirt either. A fresh pair stores 0 while the
+// authored dirt stays in memory.
+void ControlVariables::RestauraSuciedad() {
+  if (!RestauraPar("suciedad", suciedad, suciedadExacta_, VelocidaDeEnsucie, -kSinLimite, 100.0, false))
+    GuardaParNuevo("suciedad", 0.0f);
+}
+
+// Whether the diaper is soiled is the tick's business.
+void ControlVariables::RestauraPanial() {
   if (!Preferences::HasKey("ultimocambiofecha")) {
     ultimoCambio = DateTime::Now();
     SalvaFecha("ultimocambiofecha", ultimoCambio);
   } else {
     ultimoCambio = RecuperaFecha("ultimocambiofecha");
   }
+}
 
-  // 6. Advert offer.
-  MuestraOfertaAnuncio();
-
-  // 7. Stars.
+// The counter hears about the 1000 first stars before they are written.
+void ControlVariables::RestauraEstrellas() {
   const bool primeraVez = !Preferences::HasKey("estrellitas");
   Estrellitas = primeraVez ? 1000 : Preferences::GetInt("estrellitas");
   ActualizaContadorEstrellas();
@@ -233,33 +264,17 @@ void ControlVariables::Start() {
     Preferences::SetInt("estrellitasgastadas", EstrellitasGastadas);
     Preferences::Save();
   }
+}
 
-  // 8. Level.
-  MuestraNivel();
-
-  // 9-11. Happiness, fatness, health: decay only from a complete pair; half a pair is replaced
-  // by the in-memory value with the current date.
-  const auto restauraPar = [](const std::string& nombre, Guarded<float>& campo, float porHora, float minimo,
-                              float maximo) {
-    const std::string valor = nombre + "value", fecha = nombre + "fecha";
-    if (Preferences::HasKey(fecha) && Preferences::HasKey(valor)) {
-      campo = std::clamp(Preferences::GetFloat(valor) - porHora * HorasDesde(fecha), minimo, maximo);
-    } else {
-      SalvaFecha(fecha, DateTime::Now());
-      Preferences::SetFloat(valor, campo);
-      Preferences::Save();
-    }
-  };
-  constexpr float kSinTope = std::numeric_limits<float>::max();
-  restauraPar("felicidad", felicidad, felicidadVelocidadDescenso, 0.0f, kSinTope);
-  restauraPar("gordura", gordura, AdelgazamientoVelocidadDescenso, -100.0f, 100.0f);
-  restauraPar("salud", salud, saludVelocidadDescenso, 0.0f, kSinTope);
-
-  // 12. Analytics.
-  Services::Analytics().CustomEvent("Arranque", BabySummary());
-
-  Preferences::Save();
-  LocalizationManager::OnCambioDeIdioma.Subscribe(this, [this] { CambioDeIdioma(); });
+// These decay only from a complete pair; half a pair is replaced by the in-memory value with the
+// current date.
+void ControlVariables::RestauraFelicidadGorduraSalud() {
+  if (!RestauraPar("felicidad", felicidad, felicidadExacta_, -felicidadVelocidadDescenso, 0.0, kSinLimite, true))
+    GuardaParNuevo("felicidad", felicidad);
+  if (!RestauraPar("gordura", gordura, gorduraExacta_, -AdelgazamientoVelocidadDescenso, -100.0, 100.0, true))
+    GuardaParNuevo("gordura", gordura);
+  if (!RestauraPar("salud", salud, saludExacta_, -saludVelocidadDescenso, 0.0, kSinLimite, true))
+    GuardaParNuevo("salud", salud);
 }
 
 void ControlVariables::MuestraOfertaAnuncio() {
@@ -318,55 +333,101 @@ AnalyticsParams ControlVariables::BabySummary() const {
 // ---- the vital tick ---------------------------------------------------------------------------
 
 void ControlVariables::FixedUpdate() {
-  const float dt = Time::deltaTime();
+  CelebraNivelPendiente();
+  PonCansancio();
+  RevisaPanial();
+  DecaeNecesidades(Time::deltaTime());
+  hambre = std::clamp(100.0f - estomago, 0.0f, 100.0f);
+  PonTamano();
+  PonSuciedad();
+  PonGordura();
+  PonAnimo();
+  AvisaCambios();
+}
 
-  // 1. A level-up is celebrated once the baby is idle (no baby controller: nothing to wait for).
-  if (sesuperoelnivel && (!EstadosBebe || EstadosBebe->Estado == Bebe::state::standby)) {
-    RecompensaConEstrellas(Level * 10 - 10);
-    sesuperoelnivel = false;
-    EscenarioDatabase::RefrescaStatic();
-    InterfaceManager::SeSuperoElNivel(Level);
-    Services::Analytics().CustomEvent("sesuperoelnivel", BabySummary());
-  }
+// A level-up is celebrated once the baby is idle (no baby controller: nothing to wait for).
+void ControlVariables::CelebraNivelPendiente() {
+  if (!sesuperoelnivel || (EstadosBebe && EstadosBebe->Estado != Bebe::state::standby)) return;
+  RecompensaConEstrellas(Level * 10 - 10);
+  sesuperoelnivel = false;
+  EscenarioDatabase::RefrescaStatic();
+  InterfaceManager::SeSuperoElNivel(Level);
+  Services::Analytics().CustomEvent("sesuperoelnivel", BabySummary());
+}
 
-  // 2. Tiredness.
+void ControlVariables::PonCansancio() {
   const float cansancio = EscenarioDatabase::bombillaEncendida ? 0.0f : 9.0f;
   if (an) an->SetFloat("Cansancio", cansancio);
   if (anCara) anCara->SetFloat("Cansancio", cansancio);
+}
 
-  // 3. Diaper: soiled strictly more than 8 hours after the change; only a change cleans it.
+// Soiled strictly more than 8 hours after the change; only a change cleans it.
+void ControlVariables::RevisaPanial() {
   if ((DateTime::Now() - ultimoCambio).TotalHours() > 8.0) panialSucio = true;
   if (particulasPanialAtt) particulasPanialAtt->SetEmission(panialSucio);
+}
 
-  // 4-7. Decay.
-  gordura -= dt * AdelgazamientoVelocidadDescenso / 3600.0f;
-  if (gordura < -100.0f) gordura = -100.0f;
-  felicidad -= felicidadVelocidadDescenso * dt / 3600.0f;
-  if (felicidad < 0.0f) felicidad = 0.0f;
-  salud -= saludVelocidadDescenso * dt / 3600.0f;
-  if (salud < 0.0f) salud = 0.0f;
-  estomago -= dt * EstomagoVelocidadDescenso / 3600.0f;
-  Sobreestomago -= dt * EstomagoVelocidadDescenso / 3600.0f;
-  if (estomago < 0.0f) estomago = 0.0f;
-  if (Sobreestomago < 0.0f) Sobreestomago = 0.0f;
+void ControlVariables::Fija(Guarded<float>& campo, NecesidadExacta& exacta, double valor) {
+  const float mostrado = static_cast<float>(valor);
+  exacta.mostrado = mostrado;
+  exacta.resto = valor - static_cast<double>(mostrado);
+  exacta.tomada = true;
+  campo = mostrado;
+}
 
-  // 8. Hunger.
-  hambre = std::clamp(100.0f - estomago, 0.0f, 100.0f);
+void ControlVariables::Mueve(Guarded<float>& campo, NecesidadExacta& exacta, double cambio, double minimo,
+                             double maximo, const char* nombre) {
+  const float visto = campo;
+  if (!exacta.tomada || visto != exacta.mostrado) {
+    if (std::isfinite(visto)) {
+      Fija(campo, exacta, visto);
+    } else {
+      Log::Error(fmt::format("ControlVariables.{} was set to {}; it keeps {}", nombre, FloatToText(visto),
+                             FloatToText(exacta.mostrado)));
+      if (!exacta.tomada) Fija(campo, exacta, std::clamp(0.0, minimo, maximo));
+    }
+  }
+  double valor = exacta.Valor() + cambio;
+  if (valor < minimo) valor = minimo;
+  if (valor > maximo) valor = maximo;
+  if (!std::isfinite(valor)) {
+    // Only an authored rate that is not finite gets here: the need stays where it was.
+    if (!exacta.avisadaNoFinita)
+      Log::Error(fmt::format("ControlVariables.{}: its rate is not finite; it stays at {}", nombre,
+                             FloatToText(exacta.mostrado)));
+    exacta.avisadaNoFinita = true;
+    valor = exacta.Valor();
+  }
+  Fija(campo, exacta, valor);
+}
 
-  // 9. Body size; a fully grown baby keeps whatever scale it has.
+void ControlVariables::DecaeNecesidades(float dt) {
+  const double horas = static_cast<double>(dt) / 3600.0;
+  Mueve(gordura, gorduraExacta_, -horas * AdelgazamientoVelocidadDescenso, -100.0, kSinLimite, "gordura");
+  Mueve(felicidad, felicidadExacta_, -horas * felicidadVelocidadDescenso, 0.0, kSinLimite, "felicidad");
+  Mueve(salud, saludExacta_, -horas * saludVelocidadDescenso, 0.0, kSinLimite, "salud");
+  const double digerido = horas * EstomagoVelocidadDescenso;
+  Mueve(estomago, estomagoExacta_, -digerido, 0.0, kSinLimite, "estomago");
+  Mueve(Sobreestomago, sobreestomagoExacta_, -digerido, 0.0, kSinLimite, "Sobreestomago");
+  Mueve(suciedad, suciedadExacta_, horas * VelocidaDeEnsucie, -kSinLimite, 100.0, "suciedad");
+}
+
+// The body grows with the food that fitted; once fully grown it shows the final size.
+void ControlVariables::PonTamano() {
   float s = TamInicial + (TamFinal - TamInicial) * AlimentacionEfectiva / AlimentacionEfectivaTOPE;
-  if (s > TamFinal) s = TamFinal;
-  if (s < TamFinal) transform().localScale = glm::vec3(s);
+  if (!(s < TamFinal)) s = TamFinal;  // also when no food is needed to grow (0 / 0)
+  if (transform().localScale != glm::vec3(s)) transform().localScale = glm::vec3(s);
+}
 
-  // 10-12. Dirt.
-  suciedad += dt / 3600.0f * VelocidaDeEnsucie;
-  if (suciedad > 100.0f) suciedad = 100.0f;
+void ControlVariables::PonSuciedad() {
   if (go)
     if (auto* r = go->GetComponent<Renderer>())
       if (auto m = r->material()) m->SetFloat("_Blend", suciedad / 100.0f);
   RefrescaSuciedad(false);
+}
 
-  // 13. Fatness shapes (index 0 fat, 1 thin), on the clothes too.
+// Fatness shapes (index 0 fat, 1 thin), on the clothes and the diaper too.
+void ControlVariables::PonGordura() {
   ClothsManager::SetGordura(gordura);
   if (panial) panial->SetFloat("Blend", gordura);
   const float gordo = gordura > 0.0f ? gordura.Get() : 0.0f;
@@ -376,15 +437,17 @@ void ControlVariables::FixedUpdate() {
     malla->SetBlendShapeWeight(0, gordo);
     malla->SetBlendShapeWeight(1, flaco);
   }
+}
 
-  // 14. Mood.
+void ControlVariables::PonAnimo() {
   for (Animator* a : {an.Get(), anCara.Get()}) {
     if (!a) continue;
     a->SetFloat("Salud", salud);
     a->SetFloat("Felicidad", felicidad);
   }
+}
 
-  // 15. Events.
+void ControlVariables::AvisaCambios() {
   OnCambioEnSalud.Raise(salud);
   OnCambioEnEstomago.Raise(estomago);
   OnCambioEnFelicidad.Raise(felicidad);
@@ -489,16 +552,33 @@ void ControlVariables::SetName(const std::string& nombre) {
 
 void ControlVariables::SetNameNoStatic(std::string nombre) {
   NombreBebe = nombre;
-  // Flushed by the next save of anything else.
+  // Flushed at once: a game killed before the next save would ask for the name again.
   Preferences::SetString("Nombre", nombre);
   Preferences::SetBool("TieneNombre", true);
+  Preferences::Save();
 }
 
-void ControlVariables::SetGordura(float value) { gordura = std::trunc(value); }
-void ControlVariables::SetSuciedad(float value) { suciedad = std::trunc(value); }
-void ControlVariables::SetSalud(float value) { salud = std::trunc(value); }
-void ControlVariables::SetFelicidad(float value) { felicidad = std::trunc(value); }
+bool ControlVariables::EsFinito(const char* operacion, float valor) {
+  if (std::isfinite(valor)) return true;
+  Log::Error(fmt::format("ControlVariables.{}: {} is not a finite number; nothing changes", operacion,
+                         FloatToText(valor)));
+  return false;
+}
+
+void ControlVariables::SetGordura(float value) {
+  if (EsFinito("SetGordura", value)) gordura = std::trunc(value);
+}
+void ControlVariables::SetSuciedad(float value) {
+  if (EsFinito("SetSuciedad", value)) suciedad = std::trunc(value);
+}
+void ControlVariables::SetSalud(float value) {
+  if (EsFinito("SetSalud", value)) salud = std::trunc(value);
+}
+void ControlVariables::SetFelicidad(float value) {
+  if (EsFinito("SetFelicidad", value)) felicidad = std::trunc(value);
+}
 void ControlVariables::SetHambre(float value) {
+  if (!EsFinito("SetHambre", value)) return;
   hambre = std::trunc(value);
   estomago = 100.0f - hambre;
 }

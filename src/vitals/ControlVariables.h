@@ -13,7 +13,10 @@
 //   ControlVariables::GetLevel();                       // 1 without an instance
 //   ControlVariables::OnCambioEnSalud.Subscribe(this, [this](float s) { ... });
 //   ControlVariables::OcultarBrazos(true);             // a sleeve covers the arms
-// Numbers that a memory scanner could look for are Guarded; their arithmetic is plain 32-bit.
+// Numbers that a memory scanner could look for are Guarded; their arithmetic is plain 32-bit,
+// except the needs that move at per-hour rates: those keep their rounding remainder between
+// steps (see NecesidadExacta), so they move exactly by their rates and the public fields show
+// them rounded, correct at every step.
 #include <array>
 #include <memory>
 #include <string>
@@ -24,6 +27,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/services/Analytics.h"
 #include "engine/time/DateTime.h"
 
@@ -40,7 +44,8 @@ class ParticleSystem;
 class SkinnedMeshRenderer;
 class Texture;
 
-class ControlVariables : public Component {
+// The first vitals object created stays the one the fronts use.
+class ControlVariables : public Component, public SceneInstance<ControlVariables, InstanceRule::FirstWins> {
   MIMBELU_COMPONENT(ControlVariables, Component)
 
   // ---- authored and saved state ----
@@ -87,7 +92,7 @@ class ControlVariables : public Component {
   Ref<Transform> head;
   DateTime ultimoCambio;
   int anunciosVistos = 0;
-  bool creado = false;
+  bool creado = false;  // this object became the instance
   std::shared_ptr<Material> MaterialNormal, MaterialTransparente;
   std::vector<std::shared_ptr<Texture>> TexturasCara;    // dirt stages, cleanest first
   int texturaCaraActual = -1;
@@ -96,7 +101,6 @@ class ControlVariables : public Component {
   bool sesuperoelnivel = false;
 
   // ---- class-wide ----
-  static ControlVariables* instance;
   static Event<float> OnCambioEnSalud;
   static Event<float> OnCambioEnEstomago;    // passes the stomach fill, not the hunger
   static Event<float> OnCambioEnFelicidad;
@@ -111,7 +115,7 @@ class ControlVariables : public Component {
   static int GetTiendaTax();  // 100 without an instance
   static float GetVelocidad();        // needs an instance
   static DateTime GetNacimiento();    // needs an instance
-  static void SetName(const std::string& nombre);  // needs an instance
+  static void SetName(const std::string& nombre);  // needs an instance; flushes the store
   static void OcultarBrazos(bool ocultar);
   static void OcultarCuerpo(bool ocultar);
   static void OcultarPiernas(bool ocultar);
@@ -127,7 +131,8 @@ class ControlVariables : public Component {
   void OcultarCaderaNoStatic(bool ocultar) { OcultarParte(5, ocultar); }
   void PonClipNoStatic(std::shared_ptr<AudioClip> Sonido, bool loop, bool efecto);
 
-  // Direct setters for authored controls: whole numbers, no clamp, no save, no event.
+  // Direct setters for authored controls: whole numbers, no clamp, no save, no event. A value
+  // that is not finite is refused with an error line.
   void SetGordura(float value);
   void SetSuciedad(float value);
   void SetSalud(float value);
@@ -154,7 +159,8 @@ class ControlVariables : public Component {
   void sumaEstrella();
   static void sumaEstrellasStatic(int cantidad);  // nothing without an instance
   void SetEstrellas(int cantidad);
-  // Spends the stars if the balance covers them; otherwise only refreshes the counter.
+  // Spends the stars if the balance covers them; otherwise only refreshes the counter. A
+  // negative amount is refused with an error line: spending it would mint stars.
   bool restaEstrellitas(int estrellitasvalue);
   static bool restaEstrellas(int estrellitasvalue);  // false without an instance
   void RafagaDeEstrellitas(int cantidad);
@@ -165,12 +171,15 @@ class ControlVariables : public Component {
   int DamePrecioEscenarioNoStatic(const EscenarioBaseItem& escenarioval) const;
 
   // ---- care effects (ControlVariablesCuidados.cpp) ----
-  bool alimentar(float cantidad);             // always false
-  bool incrementarFelicidad(float cantidad);  // always true
+  // An amount that is not finite is refused with an error line (and false).
+  bool alimentar(float cantidad);             // otherwise always false
+  bool incrementarFelicidad(float cantidad);  // otherwise always true
   void SalvarFelicidad();
-  bool incrementarSalud(float cantidad);      // always true
+  bool incrementarSalud(float cantidad);      // otherwise always true
   // Every frame the carried item is over the baby: pointer speed, then the item's rubbing mode.
   void esteItemEstaSobreTi(const InterfazBaseItem& CurrentItem);
+  // The three rubbing modes: one step, with a small table of how they differ.
+  struct ModoDeFrotar;
   void limpinadocon(const InterfazBaseItem& CurrentItem);
   void duchandocon(const InterfazBaseItem& CurrentItem);
   void cosquillascon(const InterfazBaseItem& CurrentItem);
@@ -199,11 +208,60 @@ class ControlVariables : public Component {
   void OnDestroy() override;
 
 private:
+  // True when `valor` is finite; otherwise an error line names the operation.
+  static bool EsFinito(const char* operacion, float valor);
+
+  // A need that moves at a per-hour rate. At the physics rate its change per step is below one
+  // float step once it passes 32, so the running value is kept in double and the public field
+  // shows it rounded. A write to the field from elsewhere (care, setters, the runner) is taken
+  // up at the next step.
+  // Only the rounding remainder is kept in the clear; the value itself stays guarded.
+  struct NecesidadExacta {
+    Guarded<float> mostrado = 0.0f;  // what the field was given at the last step
+    double resto = 0;                // exact value − `mostrado`, below half a float step
+    bool tomada = false;
+    bool avisadaNoFinita = false;
+    double Valor() const { return static_cast<double>(mostrado.Get()) + resto; }
+  };
+
+  // Start-up restore, in this order.
+  void RestauraNombre();
+  void RestauraNacimiento();
+  void RestauraEstomago();
+  void RestauraSuciedad();
+  void RestauraPanial();
+  void RestauraEstrellas();
+  void RestauraFelicidadGorduraSalud();
+  // The need from its stored pair moved by `porHora` for each hour since the date, kept within
+  // the bounds; false when there is no usable stored value (`conFecha`: the date is required).
+  bool RestauraPar(std::string_view nombre, Guarded<float>& campo, NecesidadExacta& exacta, double porHora,
+                   double minimo, double maximo, bool conFecha);
+  // Starts the need afresh: the in-memory value (or `valor`) and the current date are stored.
+  void GuardaParNuevo(std::string_view nombre, float valor);
+
+  // The vital tick, in this order.
+  void CelebraNivelPendiente();
+  void PonCansancio();
+  void RevisaPanial();
+  void DecaeNecesidades(float dt);
+  void PonTamano();
+  void PonSuciedad();
+  void PonGordura();
+  void PonAnimo();
+  void AvisaCambios();
+  // Moves the need by `cambio` in double, within the bounds, and shows it in its field.
+  void Mueve(Guarded<float>& campo, NecesidadExacta& exacta, double cambio, double minimo, double maximo,
+             const char* nombre);
+  static void Fija(Guarded<float>& campo, NecesidadExacta& exacta, double valor);
+
   void OcultarParte(int slot, bool ocultar);
   void MuestraOfertaAnuncio();
   void MuestraNivel();
   // Hours since a stored date; a wall clock set back since then counts as no time.
-  static float HorasDesde(std::string_view key);
+  static double HorasDesde(std::string_view key);
+
+  NecesidadExacta gorduraExacta_, felicidadExacta_, saludExacta_, estomagoExacta_, sobreestomagoExacta_,
+      suciedadExacta_;
 
   // The rubbed item's use counts (saturation); writes its use record without a flush.
   bool DameVistoBuenoItemSatura(const InterfazBaseItem& CurrentItem);
@@ -211,6 +269,7 @@ private:
   void QuitaSuciedad();
   void SalvaSuciedad();
   void Acaricia(const InterfazBaseItem& CurrentItem, const char* parametro);
+  void Frota(const InterfazBaseItem& CurrentItem, const ModoDeFrotar& modo);
   void SetEnAmbos(const char* parametro, float valor);
   void SetEnAmbos(const char* parametro, bool valor);
 };

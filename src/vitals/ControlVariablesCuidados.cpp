@@ -43,6 +43,7 @@ constexpr float kRoceParaUnUso = 10.0f;
 }  // namespace
 
 bool ControlVariables::alimentar(float cantidad) {
+  if (!EsFinito("alimentar", cantidad)) return false;
   float e = std::max(estomago + cantidad - 100.0f, 0.0f);  // what does not fit
   AlimentacionEfectiva += cantidad - e;
   estomago += cantidad;
@@ -72,6 +73,7 @@ bool ControlVariables::alimentar(float cantidad) {
 }
 
 bool ControlVariables::incrementarFelicidad(float cantidad) {
+  if (!EsFinito("incrementarFelicidad", cantidad)) return false;
   Log::Message("incrementarFelicidad " + FloatToText(cantidad));
   felicidad += cantidad;
   if (felicidad > 100.0f) felicidad = 100.0f;  // the tick restores the lower bound
@@ -86,6 +88,7 @@ void ControlVariables::SalvarFelicidad() {
 }
 
 bool ControlVariables::incrementarSalud(float cantidad) {
+  if (!EsFinito("incrementarSalud", cantidad)) return false;
   Log::Message("incrementarSalud " + FloatToText(cantidad));
   salud += cantidad;
   if (salud > 100.0f) salud = 100.0f;
@@ -148,69 +151,48 @@ void ControlVariables::SalvaSuciedad() {
   Preferences::Save();
 }
 
-void ControlVariables::limpinadocon(const InterfazBaseItem& CurrentItem) {
+// The three rubbing modes share one step and differ only in this.
+struct ControlVariables::ModoDeFrotar {
+  const char* parametro;  // the animator flag held while rubbing
+  bool limpia;            // each counted use removes a point of dirt, and saves it
+  bool saludPrimero;      // the full gain adds health before happiness
+  bool pagaDosVeces;      // the stars are paid again after the gain (a saturating item pays twice)
+  bool saludSaturado;     // a saturated item still gives a fifth of its health too
+};
+
+namespace {
+constexpr ControlVariables::ModoDeFrotar kLimpiar{"TeEstanLimpiando", true, false, true, true};
+constexpr ControlVariables::ModoDeFrotar kDuchar{"TeEstanLimpiando", true, true, false, true};
+constexpr ControlVariables::ModoDeFrotar kCosquillas{"TeEstanHaciendoCosquillas", false, false, true, false};
+}  // namespace
+
+void ControlVariables::Frota(const InterfazBaseItem& CurrentItem, const ModoDeFrotar& modo) {
   SetEnAmbos("VelocidadUsuario", velocidad * 100.0f);
   if (AcumulaRoce()) {
-    QuitaSuciedad();
+    if (modo.limpia) QuitaSuciedad();
     if (DameVistoBuenoItemSatura(CurrentItem)) {
       if (CurrentItem.satura) {
         RecompensaConEstrellas(CurrentItem.aportaEstrellasAlUsarse);
         incrementaNivel(CurrentItem.PuntosDeNivel);
       }
+      if (modo.saludPrimero) incrementarSalud(static_cast<float>(CurrentItem.salud));
       incrementarFelicidad(static_cast<float>(CurrentItem.felicidad));
-      incrementarSalud(static_cast<float>(CurrentItem.salud));
+      if (!modo.saludPrimero) incrementarSalud(static_cast<float>(CurrentItem.salud));
       monedaacumulada = 0;
-      // Cleaning pays its stars again here: a saturating sponge pays twice per use.
-      RecompensaConEstrellas(CurrentItem.aportaEstrellasAlUsarse);
+      if (modo.pagaDosVeces) RecompensaConEstrellas(CurrentItem.aportaEstrellasAlUsarse);
     } else {
-      // Saturated: the accumulator stays full, so every further frame cleans and pays a fifth.
+      // Saturated: the accumulator stays full, so every further frame counts and gives a fifth.
       incrementarFelicidad(static_cast<float>(CurrentItem.felicidad / 5));
-      incrementarSalud(static_cast<float>(CurrentItem.salud / 5));
+      if (modo.saludSaturado) incrementarSalud(static_cast<float>(CurrentItem.salud / 5));
     }
-    SalvaSuciedad();
+    if (modo.limpia) SalvaSuciedad();
   }
-  SetEnAmbos("TeEstanLimpiando", true);
+  SetEnAmbos(modo.parametro, true);
 }
 
-void ControlVariables::duchandocon(const InterfazBaseItem& CurrentItem) {
-  SetEnAmbos("VelocidadUsuario", velocidad * 100.0f);
-  if (AcumulaRoce()) {
-    QuitaSuciedad();
-    if (DameVistoBuenoItemSatura(CurrentItem)) {
-      if (CurrentItem.satura) {
-        RecompensaConEstrellas(CurrentItem.aportaEstrellasAlUsarse);
-        incrementaNivel(CurrentItem.PuntosDeNivel);
-      }
-      incrementarSalud(static_cast<float>(CurrentItem.salud));
-      incrementarFelicidad(static_cast<float>(CurrentItem.felicidad));
-      monedaacumulada = 0;
-    } else {
-      incrementarFelicidad(static_cast<float>(CurrentItem.felicidad / 5));
-      incrementarSalud(static_cast<float>(CurrentItem.salud / 5));
-    }
-    SalvaSuciedad();
-  }
-  SetEnAmbos("TeEstanLimpiando", true);
-}
-
-void ControlVariables::cosquillascon(const InterfazBaseItem& CurrentItem) {
-  SetEnAmbos("VelocidadUsuario", velocidad * 100.0f);
-  if (AcumulaRoce()) {
-    if (DameVistoBuenoItemSatura(CurrentItem)) {
-      if (CurrentItem.satura) {
-        RecompensaConEstrellas(CurrentItem.aportaEstrellasAlUsarse);
-        incrementaNivel(CurrentItem.PuntosDeNivel);
-      }
-      incrementarFelicidad(static_cast<float>(CurrentItem.felicidad));
-      incrementarSalud(static_cast<float>(CurrentItem.salud));
-      monedaacumulada = 0;
-      RecompensaConEstrellas(CurrentItem.aportaEstrellasAlUsarse);
-    } else {
-      incrementarFelicidad(static_cast<float>(CurrentItem.felicidad / 5));
-    }
-  }
-  SetEnAmbos("TeEstanHaciendoCosquillas", true);
-}
+void ControlVariables::limpinadocon(const InterfazBaseItem& CurrentItem) { Frota(CurrentItem, kLimpiar); }
+void ControlVariables::duchandocon(const InterfazBaseItem& CurrentItem) { Frota(CurrentItem, kDuchar); }
+void ControlVariables::cosquillascon(const InterfazBaseItem& CurrentItem) { Frota(CurrentItem, kCosquillas); }
 
 void ControlVariables::Acaricia(const InterfazBaseItem& CurrentItem, const char* parametro) {
   SetEnAmbos("VelocidadUsuario", velocidad * 100.0f);

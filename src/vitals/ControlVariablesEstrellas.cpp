@@ -50,6 +50,11 @@ void ControlVariables::SetEstrellas(int cantidad) {
 }
 
 bool ControlVariables::restaEstrellitas(int estrellitasvalue) {
+  if (estrellitasvalue < 0) {
+    Log::Error("ControlVariables.restaEstrellitas: cannot spend " + std::to_string(estrellitasvalue) +
+               " stars; nothing changes");
+    return false;
+  }
   if (Estrellitas < estrellitasvalue) {
     ActualizaContadorEstrellas();  // the counter shows the true balance
     return false;

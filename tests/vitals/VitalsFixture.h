@@ -56,8 +56,17 @@ protected:
     Application::ClearQuit();
   }
 
-  // Builds the scene; `author` may change the vitals' authored fields before Awake.
+  // Back to the state SetUp leaves: no scene, an empty store, the clock at its start. For
+  // tables whose every case starts a game of its own.
+  void Fresh() {
+    TearDown();
+    SetUp();
+  }
+
+  // Builds the scene; `author` may change the vitals' authored fields before Awake. Building
+  // again (a restart) keeps the store and the clock.
   void Build(const std::function<void(ControlVariables&)>& author = {}) {
+    scene.reset();
     scene = std::make_unique<Scene>();
     scene->MakeActive();
     scene->time().fixedDeltaTime = 0.02f;
@@ -95,6 +104,8 @@ protected:
     normal = std::make_shared<Material>();
     transparente = std::make_shared<Material>();
     transparente->blend = BlendMode::Transparent;
+    caras.clear();
+    cuerpos.clear();
     for (int i = 0; i < kStages; ++i) {
       const float g = 1.0f - 0.2f * static_cast<float>(i);
       caras.push_back(Texture::Solid(1, 1, {g, g, g, 1}));

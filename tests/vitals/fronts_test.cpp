@@ -1,7 +1,15 @@
 // Static fronts, the single instance, setters and teardown of class-wide state.
 #include "VitalsFixture.h"
 
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include <unistd.h>
+
 #include "engine/core/Log.h"
+#include "support/FakeScenarioContext.h"
 
 namespace mimbelu {
 namespace {
@@ -44,7 +52,7 @@ TEST_F(VitalsTest, FrontsReadTheFirstInstance) {
   EXPECT_TRUE(second->IsAlive());
 }
 
-TEST_F(VitalsTest, SetNameStoresWithoutCheckingOrFlushing) {
+TEST_F(VitalsTest, SetNameStoresWithoutChecking) {
   Build();
   StartGame();
   for (const std::string name : {"Lola", ""}) {
@@ -52,8 +60,111 @@ TEST_F(VitalsTest, SetNameStoresWithoutCheckingOrFlushing) {
     EXPECT_EQ(vitals->NombreBebe, name);
     EXPECT_EQ(Preferences::GetString("Nombre", "x"), name);
     EXPECT_TRUE(Preferences::GetBool("TieneNombre"));
+    EXPECT_EQ(Preferences::Store().PendingChanges(), 0u);
   }
-  EXPECT_GT(Preferences::Store().PendingChanges(), 0u);
+}
+
+// A process killed after the name was chosen must not ask for it again: nothing saves after
+// SetName, so what a new process reads is only what is already on disk.
+TEST_F(VitalsTest, TheNameIsOnDiskAsSoonAsItIsSet) {
+  const auto dir = std::filesystem::temp_directory_path() / ("mimbelu_vitals_name_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(Preferences::Open(dir));
+  Build();
+  StartGame();
+  ControlVariables::SetName("Lola");
+  Preferences::Close();  // drops whatever was not flushed, as a kill would
+  ASSERT_TRUE(Preferences::Open(dir));
+  EXPECT_EQ(Preferences::GetString("Nombre"), "Lola");
+  EXPECT_TRUE(Preferences::GetBool("TieneNombre"));
+  Preferences::Close();
+  std::filesystem::remove_all(dir);
+}
+
+// A number that is not finite stays in every sum it enters: every way in refuses it with an
+// error line and the vitals keep their values.
+TEST_F(VitalsTest, NonFiniteNumbersAreRefusedByEveryWayIn) {
+  Build();
+  StartGame();
+  using testing_support::RunCommand;
+  using Way = std::function<std::string(ControlVariables&, const std::string&)>;
+  auto direct = [](void (ControlVariables::*set)(float)) -> Way {
+    return [set](ControlVariables& v, const std::string& text) {
+      float x = 0;
+      std::from_chars(text.data(), text.data() + text.size(), x);
+      EXPECT_FALSE(std::isfinite(x)) << text;
+      (v.*set)(x);
+      return std::string();
+    };
+  };
+  auto care = [](bool (ControlVariables::*gain)(float)) -> Way {
+    return [gain](ControlVariables& v, const std::string& text) {
+      float x = 0;
+      std::from_chars(text.data(), text.data() + text.size(), x);
+      EXPECT_FALSE((v.*gain)(x)) << text;
+      return std::string();
+    };
+  };
+  auto set = [this](const char* field) -> Way {
+    return [this, field](ControlVariables&, const std::string& text) {
+      return RunCommand(scene.get(), "set", {std::string("ControlVariables.") + field, text});
+    };
+  };
+  const std::pair<const char*, Way> ways[] = {
+      {"SetGordura", direct(&ControlVariables::SetGordura)},
+      {"SetSuciedad", direct(&ControlVariables::SetSuciedad)},
+      {"SetSalud", direct(&ControlVariables::SetSalud)},
+      {"SetFelicidad", direct(&ControlVariables::SetFelicidad)},
+      {"SetHambre", direct(&ControlVariables::SetHambre)},
+      {"alimentar", care(&ControlVariables::alimentar)},
+      {"incrementarFelicidad", care(&ControlVariables::incrementarFelicidad)},
+      {"incrementarSalud", care(&ControlVariables::incrementarSalud)},
+      {"call SetSalud", [this](ControlVariables&, const std::string& text) {
+         return RunCommand(scene.get(), "call", {"ControlVariables.SetSalud", text});
+       }},
+      {"set salud", set("salud")},
+      {"set felicidad", set("felicidad")},
+      {"set suciedad", set("suciedad")},
+      {"set gordura", set("gordura")},
+      {"set estomago", set("estomago")},
+      {"set Sobreestomago", set("Sobreestomago")},
+      {"set hambre", set("hambre")},
+      {"set AlimentacionEfectiva", set("AlimentacionEfectiva")},
+  };
+  auto snapshot = [this] {
+    return std::vector<float>{vitals->salud,    vitals->felicidad,     vitals->suciedad, vitals->gordura,
+                              vitals->estomago, vitals->Sobreestomago, vitals->hambre,   vitals->AlimentacionEfectiva};
+  };
+  const std::vector<float> before = snapshot();
+  for (const auto& [what, way] : ways) {
+    for (const std::string text : {"nan", "inf", "-inf", "infinity"}) {
+      SCOPED_TRACE(std::string(what) + " " + text);
+      Log::Capture log;
+      const std::string answer = way(*vitals, text);
+      const bool viaRunner = std::string_view(what).starts_with("set ");
+      if (viaRunner) EXPECT_TRUE(answer.starts_with("fail: ")) << answer;
+      else EXPECT_GE(log.Count(LogLevel::Error), 1);
+      EXPECT_EQ(snapshot(), before);
+    }
+  }
+}
+
+// Written straight into the field (code that bypasses every check), a non-finite vital is
+// replaced by its last good value at the next physics step.
+TEST_F(VitalsTest, ANonFiniteVitalIsRepairedAtTheNextStep) {
+  StorePair("salud", 80, 0);
+  Build();
+  StartGame();
+  Tick();
+  const float good = vitals->salud;
+  vitals->salud = std::numeric_limits<float>::quiet_NaN();
+  Log::Capture log;
+  Tick();
+  EXPECT_TRUE(std::isfinite(vitals->salud));
+  EXPECT_NEAR(vitals->salud, good, 1e-3);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  Tick(10);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
 TEST_F(VitalsTest, DirectSettersTruncateWithoutClamping) {

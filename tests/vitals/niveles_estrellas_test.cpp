@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "catalogue/EscenarioBaseItem.h"
+#include "engine/core/Log.h"
 
 namespace mimbelu {
 namespace {
@@ -77,6 +78,21 @@ TEST_F(EstrellasTest, SpendingAtAndAboveTheBalance) {
   EXPECT_EQ(Preferences::GetInt("estrellitas"), 0);
   EXPECT_EQ(Preferences::GetInt("estrellitasgastadas"), 50);
   EXPECT_TRUE(vitals->restaEstrellitas(0));  // the free timed unlock takes nothing
+}
+
+// A negative amount would mint stars (-400 raised 1000 to 1400 and the spent total to -400).
+TEST_F(EstrellasTest, ANegativeSpendIsRefusedAndChangesNothing) {
+  vitals->SetEstrellas(1000);
+  eventos.clear();
+  Log::Capture log;
+  EXPECT_FALSE(vitals->restaEstrellitas(-400));
+  EXPECT_FALSE(ControlVariables::restaEstrellas(-1));
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_EQ(vitals->Estrellitas, 1000);
+  EXPECT_EQ(vitals->EstrellitasGastadas, 0);
+  EXPECT_EQ(Preferences::GetInt("estrellitas"), 1000);
+  EXPECT_EQ(Preferences::GetInt("estrellitasgastadas"), 0);
+  EXPECT_TRUE(eventos.empty());
 }
 
 // The counter event of each star operation, with what the store held at that moment: gains

@@ -1,6 +1,11 @@
 // The start-up restore: first start, offline decay of each need, and what is (not) written.
 #include "VitalsFixture.h"
 
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+
 namespace mimbelu {
 namespace {
 
@@ -64,14 +69,42 @@ TEST_F(VitalsTest, OfflineDecayOfEachNeed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pair) + " " + std::to_string(c.stored) + " " + std::to_string(c.hoursAgo) + "h");
-    SetUp();
+    Fresh();
     StorePair(c.pair, c.stored, c.hoursAgo);
     Build();
     StartGame();
     EXPECT_NEAR(c.read(*vitals), c.expected, 1e-4);
     // The restore never writes the decayed value back.
     EXPECT_EQ(Preferences::GetFloat(std::string(c.pair) + "value"), c.stored);
-    TearDown();
+  }
+}
+
+// A stored value that is not a number (a damaged or edited store) is not restored: the need keeps
+// its in-memory value, an error line says so, and a fresh pair replaces the bad one.
+TEST_F(VitalsTest, ANonFiniteStoredValueIsReplaced) {
+  const std::pair<const char*, float> pairs[] = {{"estomago", 70}, {"Sobreestomago", 0}, {"suciedad", 0},
+                                                  {"felicidad", 30}, {"gordura", -20},    {"salud", 60}};
+  for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()}) {
+    for (const auto& [pair, fresh] : pairs) {
+      SCOPED_TRACE(std::string(pair) + " " + std::to_string(bad));
+      Fresh();
+      StorePair(pair, bad, 1);
+      Log::Capture log;
+      Build([](ControlVariables& v) {
+        v.estomago = 70;
+        v.felicidad = 30;
+        v.gordura = -20;
+        v.salud = 60;
+      });
+      StartGame();
+      EXPECT_EQ(log.Count(LogLevel::Error), 1);
+      for (float v : {vitals->estomago.Get(), vitals->Sobreestomago.Get(), vitals->suciedad.Get(),
+                      vitals->felicidad.Get(), vitals->gordura.Get(), vitals->salud.Get()})
+        EXPECT_TRUE(std::isfinite(v));
+      EXPECT_EQ(Preferences::GetFloat(std::string(pair) + "value"), fresh);
+      EXPECT_EQ(LoadDate(std::string(pair) + "fecha"), DateTime::Now());
+    }
   }
 }
 
@@ -204,7 +237,7 @@ TEST_F(VitalsTest, HalfAPairOfEitherKindIsReplaced) {
                         {"gordura", false},  {"salud", true},      {"salud", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pair) + (c.keepValue ? " value only" : " date only"));
-    SetUp();
+    Fresh();
     const std::string name = c.pair;
     StorePair(name, 10.0f, 3);
     Preferences::DeleteKey(name + (c.keepValue ? "fecha" : "value"));
@@ -220,7 +253,6 @@ TEST_F(VitalsTest, HalfAPairOfEitherKindIsReplaced) {
                            : name == "gordura" ? vitals->gordura.Get()
                                                : vitals->salud.Get();
     EXPECT_EQ(inMemory, 55.0f);
-    TearDown();
   }
 }
 

@@ -45,6 +45,42 @@ TEST_F(VitalsTest, TickDecaysAtPerHourRatesAndRaisesEventsInOrder) {
   EXPECT_EQ(Preferences::GetFloat("estomagovalue"), 50.0f);
 }
 
+// At the 0.02 s step a need moves by less than one float step per step once it is above 32:
+// added in 32-bit floats the running values drift from their rates (health 98.63 instead of 99
+// after an hour). They must follow the rates exactly, as a restart computes them.
+TEST_F(VitalsTest, AnHourOfRunningAgreesWithARestartAfterThatHour) {
+  using Campo = Guarded<float> ControlVariables::*;
+  struct Need { const char* pair; float stored; float perHour; Campo campo; };
+  // One need of each kind above 64 and one between 32 and 64, at the default rates.
+  const Need needs[] = {
+      {"salud", 100, -1, &ControlVariables::salud},       {"felicidad", 50, -1, &ControlVariables::felicidad},
+      {"suciedad", 70, 1, &ControlVariables::suciedad},   {"gordura", -40, -1, &ControlVariables::gordura},
+      {"estomago", 90, -10, &ControlVariables::estomago}, {"Sobreestomago", 40, -10, &ControlVariables::Sobreestomago},
+  };
+  for (const Need& n : needs) StorePair(n.pair, n.stored, 0);
+  Build();
+  StartGame();
+  constexpr int kStepsPerTenMinutes = 30000;
+  for (int tenMinutes = 1; tenMinutes <= 6; ++tenMinutes) {
+    Tick(kStepsPerTenMinutes);
+    clock->AdvanceSeconds(600);
+    // The public fields are the running values at every step, not only at the end.
+    for (const Need& n : needs)
+      EXPECT_NEAR(vitals->*n.campo, n.stored + n.perHour * static_cast<float>(tenMinutes) / 6.0f, 1e-3)
+          << n.pair << " after " << tenMinutes * 10 << " minutes";
+    EXPECT_EQ(vitals->hambre, 100.0f - vitals->estomago);
+  }
+  std::vector<float> running;
+  for (const Need& n : needs) running.push_back(vitals->*n.campo);
+
+  scene.reset();
+  Build();
+  StartGame();
+  ASSERT_EQ(vitals->TexturasCara.size(), static_cast<size_t>(kStages));
+  for (size_t i = 0; i < std::size(needs); ++i)
+    EXPECT_NEAR(vitals->*needs[i].campo, running[i], 0.01) << needs[i].pair;
+}
+
 TEST_F(VitalsTest, NeedsStopAtTheirBounds) {
   Preferences::SetFloat("estomagovalue", 0.001f);
   SaveDate("estomagofecha", DateTime::Now());
@@ -70,7 +106,7 @@ TEST_F(VitalsTest, FatnessPicksTheFatOrTheThinShape) {
   const Case cases[] = {{50, 50, 0}, {0, 0, 0}, {-30, 0, 30}, {-100, 0, 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gordura);
-    SetUp();
+    Fresh();
     StorePair("gordura", c.gordura, 0);
     Build([](ControlVariables& v) { v.AdelgazamientoVelocidadDescenso = 0; });
     StartGame();
@@ -81,7 +117,6 @@ TEST_F(VitalsTest, FatnessPicksTheFatOrTheThinShape) {
     }
     EXPECT_EQ(panial->GetFloat("Blend"), c.gordura);
     EXPECT_EQ(ClothsManager::instance->gordura, c.gordura);
-    TearDown();
   }
 }
 
@@ -120,12 +155,13 @@ TEST_F(VitalsTest, BodyGrowsWithFoodUntilFullyGrown) {
   const Case cases[] = {
       {0, glm::vec3(1), 0.75f},
       {54750, glm::vec3(1), 1.125f},
-      {109500, glm::vec3(2), 2.0f},  // fully grown from the start: the authored scale stays
-      {500000, glm::vec3(3), 3.0f},
+      // Fully grown from the start: the final size, whatever scale was authored.
+      {109500, glm::vec3(0.75f), 1.5f},
+      {500000, glm::vec3(3), 1.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alimentacion);
-    SetUp();
+    Fresh();
     Preferences::SetFloat("AlimentacionEfectivavalue", c.alimentacion);
     Build();
     vitals->transform().localScale = c.authored;
@@ -133,7 +169,6 @@ TEST_F(VitalsTest, BodyGrowsWithFoodUntilFullyGrown) {
     Tick(3);
     EXPECT_NEAR(vitals->transform().localScale.x, c.expected, 1e-5);
     EXPECT_EQ(vitals->transform().localScale.y, vitals->transform().localScale.x);
-    TearDown();
   }
 }
 
