@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "engine/core/Log.h"

@@ -2,7 +2,8 @@
 // Class-wide state (a manager's `instance`, its static events) is reset when a scene is torn
 // down, so the next scene, or the next test, starts clean.
 //
-//   MIMBELU_STATIC_RESET(ControlVariables) { ControlVariables::instance = nullptr; ... }
+//   MIMBELU_STATIC_RESET(Physics) { Physics::gravity = kDefaultGravity; }   // a static front
+//   (A manager's `instance` is reset by SceneInstance.h, which registers here.)
 #include <functional>
 
 namespace mimbelu {
