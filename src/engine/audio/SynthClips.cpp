@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <fmt/format.h>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "engine/audio/synth/Recipes.h"
@@ -94,7 +96,14 @@ std::shared_ptr<AudioClip> SynthesizeClip(std::string_view nameOrPath) {
   const std::string_view name = StripPrefix(nameOrPath);
   const synth::Recipe* r = Resolve(name);
   if (!r) return Beep(name);
-  return AudioClip::FromSamples(std::string(name), r->rate, 1, r->render());
+  // The game clears its resource cache on every start; the samples are made from code, not
+  // content, so they are kept for the whole run and only copied into each new clip.
+  static std::mutex mutex;
+  static std::map<std::string_view, std::vector<float>> made;
+  std::lock_guard lock(mutex);
+  auto it = made.find(r->name);
+  if (it == made.end()) it = made.emplace(r->name, r->render()).first;
+  return AudioClip::FromSamples(std::string(name), r->rate, 1, it->second);
 }
 
 }  // namespace mimbelu

@@ -1,7 +1,8 @@
 #pragma once
 // Synthesized clips for all of the game's sounds, so nothing has to be recorded or copied in.
-// Each is a resource generator: a prefab names "audio/synth/voz/lloro" like any clip file. A clip
-// is made when first loaded and then cached; the same name always gives the same samples.
+// Each is a resource generator: a prefab names "audio/synth/voz/lloro" like any clip file. The
+// samples are made the first time a name is asked for and kept for the run (a restart that clears
+// the resource cache only copies them); the same name always gives the same samples.
 //
 // The baby's voice and body (mono, 22050 Hz; the sound names of ControDeSonidos):
 //   audio/synth/voz/lloro        crying: three wails with breaths between

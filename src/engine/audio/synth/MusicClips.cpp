@@ -41,10 +41,11 @@ std::vector<float> Struck(float hz, float decay, std::span<const Mode> modes, fl
   std::vector<Partial> ps;
   for (const auto& m : modes)
     if (hz * m.ratio < 0.45f * kRate) ps.push_back({}), ps.back().Start(hz * m.ratio, decay * m.decay, m.amp, kRate);
+  const size_t attackFor = static_cast<size_t>(attack * kRate) + 1;
   for (size_t i = 0; i < n; ++i) {
     float v = 0;
     for (auto& p : ps) v += p.Next();
-    s[i] = v * Smooth(static_cast<float>(i) / (attack * kRate));
+    s[i] = i < attackFor ? v * Smooth(static_cast<float>(i) / static_cast<float>(attackFor)) : v;
   }
   return s;
 }
@@ -61,12 +62,14 @@ std::vector<float> Held(float hz, float held, float release, std::span<const flo
     ps.push_back({}), ps.back().Start(f * (1.0f + detune), d, amps[k], kRate, static_cast<float>(k));
     if (detune > 0) ps.push_back({}), ps.back().Start(f * (1.0f - detune), d, amps[k], kRate, static_cast<float>(k) * 2.0f);
   }
+  const size_t heldFor = static_cast<size_t>(held * kRate), attackFor = static_cast<size_t>(attack * kRate) + 1;
+  const float fall = std::exp(-1.0f / (release * kRate));
+  float damp = 1.0f;
   for (size_t i = 0; i < n; ++i) {
-    const float t = static_cast<float>(i) / kRate;
     float v = 0;
     for (auto& p : ps) v += p.Next();
-    const float damp = t > held ? std::exp(-(t - held) / release) : 1.0f;
-    s[i] = v * Smooth(t / attack) * damp;
+    if (i > heldFor) damp *= fall;
+    s[i] = v * damp * (i < attackFor ? Smooth(static_cast<float>(i) / static_cast<float>(attackFor)) : 1.0f);
   }
   return s;
 }
@@ -81,8 +84,8 @@ std::vector<float> RenderNote(Instrument inst, int midi, float held) {
   static constexpr float kPad[] = {1.0f, 0.4f, 0.18f, 0.08f, 0.04f};
   std::vector<float> s;
   switch (inst) {
-    case Instrument::MusicBox: s = Struck(hz, std::clamp(2.0f * std::sqrt(523.0f / hz), 0.6f, 3.0f), kMusicBox, 0.0015f, 4.0f); break;
-    case Instrument::Celesta: s = Struck(hz, std::clamp(1.3f * std::sqrt(523.0f / hz), 0.5f, 2.5f), kCelesta, 0.004f, 4.0f); break;
+    case Instrument::MusicBox: s = Struck(hz, std::clamp(2.0f * std::sqrt(523.0f / hz), 0.6f, 3.0f), kMusicBox, 0.0015f, 3.0f); break;
+    case Instrument::Celesta: s = Struck(hz, std::clamp(1.3f * std::sqrt(523.0f / hz), 0.5f, 2.5f), kCelesta, 0.004f, 3.0f); break;
     case Instrument::Marimba: s = Struck(hz, std::clamp(0.5f * std::sqrt(440.0f / hz), 0.15f, 1.0f), kMarimba, 0.0025f, 3.0f); break;
     case Instrument::Pluck:
       s = Held(hz, std::min(held, 2.5f), 0.12f, kPluck, std::clamp(1.0f * std::sqrt(220.0f / hz), 0.3f, 2.0f), 0.002f, 0);
@@ -232,11 +235,13 @@ std::vector<float> Render(const Piece& piece) {
     if (sample.empty()) sample = RenderNote(e.instrument, e.midi, static_cast<float>(key) / 100.0f);
     const size_t start = static_cast<size_t>(e.beat * secondsPerBeat * kRate) % n;
     const float v = e.velocity * (1.0f + 0.06f * rng.Next());  // a player's hand is never exactly even
+    // Up to the loop's end, then the rest of the ring from its start.
     const size_t len = std::min(sample.size(), n);
-    for (size_t i = 0, j = start; i < len; ++i) {
-      dry[j] += v * sample[i];
-      if (++j == n) j = 0;
-    }
+    const size_t first = std::min(len, n - start);
+    float* to = dry.data() + start;
+    const float* from = sample.data();
+    for (size_t i = 0; i < first; ++i) to[i] += v * from[i];
+    for (size_t i = first; i < len; ++i) dry[i - first] += v * from[i];
   }
   // The reverb first listens to the loop's last seconds, so its tail at the start is the one
   // the end leaves behind.

@@ -218,8 +218,10 @@ std::vector<float> Raspberry(float dur, float flaps, uint32_t seed) {
   const size_t n = static_cast<size_t>(dur * kRate);
   std::vector<float> s(n);
   Resonator lips1, lips2;
+  OnePole soft;
   lips1.Set(700.0f, 300.0f, kRate);
   lips2.Set(1500.0f, 500.0f, kRate);
+  soft.Set(2500.0f, kRate);
   float phase = 0;
   for (size_t i = 0; i < n; ++i) {
     const float t = static_cast<float>(i) / kRate;
@@ -227,7 +229,7 @@ std::vector<float> Raspberry(float dur, float flaps, uint32_t seed) {
     phase -= std::floor(phase);
     const float open = phase < 0.4f ? std::sin(kPi * phase / 0.4f) : 0.0f;
     const float x = open * (0.7f * rng.Next() + 0.9f * open);
-    s[i] = (lips2(lips1(x)) + 0.3f * x) * Smooth(t / 0.05f) * Smooth((dur - t) / 0.1f);
+    s[i] = (lips2(lips1(x)) + 0.3f * soft(x)) * Smooth(t / 0.05f) * Smooth((dur - t) / 0.1f);
   }
   return s;
 }
