@@ -22,7 +22,7 @@ void Strike(std::vector<float>& s, float at, float hz, float gain, float decay, 
   const size_t n = std::min(s.size() - std::min(s.size(), start), static_cast<size_t>(decay * 7.0f * kRate));
   std::vector<Partial> ps;
   for (const auto& t : tones)
-    if (hz * t.ratio < 0.45f * kRate) ps.push_back({}), ps.back().Start(hz * t.ratio, decay * t.decay, t.amp, kRate);
+    if (hz * t.ratio < 9000.0f) ps.push_back({}), ps.back().Start(hz * t.ratio, decay * t.decay, t.amp, kRate);  // nothing shrill
   for (size_t i = 0; i < n; ++i) {
     float v = 0;
     for (auto& p : ps) v += p.Next();

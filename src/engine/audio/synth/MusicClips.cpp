@@ -122,7 +122,7 @@ void Melody(std::vector<NoteEvent>& out, std::string_view text, double at, Instr
   size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
-    if (c == ' ' || c == '|') {
+    if (c != 'r' && (c < 'a' || c > 'g')) {  // bar lines, spaces and anything unknown
       ++i;
       continue;
     }
@@ -156,7 +156,7 @@ void Chords(std::vector<NoteEvent>& out, std::string_view text, double at, Patte
   static constexpr int kRoots[] = {9, 11, 0, 2, 4, 5, 7};
   size_t i = 0;
   while (i < text.size()) {
-    if (text[i] == ' ') {
+    if (text[i] < 'A' || text[i] > 'G') {
       ++i;
       continue;
     }
