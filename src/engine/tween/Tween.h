@@ -128,7 +128,6 @@ private:
   void MergeAdded();
   std::vector<State> tweens_;
   std::vector<State> added_;  // started since the last step; merged before and after it
-  bool stepping_ = false;
 };
 
 }  // namespace mimbelu
