@@ -33,7 +33,7 @@ class ControDeSonidos : public Component {
     std::string_view field;
     std::shared_ptr<AudioClip> ControDeSonidos::*clip;
   };
-  // The 19 sound names, in the order of the fields.
+  // The 19 sound names, sorted by name.
   static std::span<const NamedSound> Sounds();
   // The clip a sound name selects: null for an unknown name (or an unset clip).
   std::shared_ptr<AudioClip> ClipFor(std::string_view sonido) const;
