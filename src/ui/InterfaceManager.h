@@ -29,6 +29,9 @@ class InterfaceManager : public Component, public SceneInstance<InterfaceManager
   bool NivelSuperadoVisible = false;
   bool PanelNombre = false;        // the name panel is open
   int particulasEmitidas = 0;      // reward particles created
+  // Volume levels (the mixer's decibels) and what the settings sliders show.
+  float NivelEfectos = 0, NivelMusica = 0, NivelInterfaz = 0;
+  float EfectosSlider = 0, MusicaSlider = 0, InterfazSlider = 0;
 
   static void SacarPanelNombre();
   static void ponStringEnBanner(const std::string& s);
@@ -37,6 +40,9 @@ class InterfaceManager : public Component, public SceneInstance<InterfaceManager
   static void SetPorcentaje(float v);
   static void SeSuperoElNivel(int lev);
   static void EmiteParticulas(int numero);
+  static void SetSfxLvl(float v);
+  static void SetMusicLvl(float v);
+  static void SetInterfaceLvl(float v);
 
   void SacarPanelNombreNoStatic();
   void ponStringEnBannerNoStatic(std::string s);  // by value: also called by name
@@ -45,6 +51,9 @@ class InterfaceManager : public Component, public SceneInstance<InterfaceManager
   void SetPorcentajeNoStatic(float v);
   void SeSuperoElNivelNoStatic(int lev);
   void EmiteParticulasNoStatic(int numero);
+  void SetSfxLvlNoStatic(float v);
+  void SetMusicLvlNoStatic(float v);
+  void SetInterfaceLvlNoStatic(float v);
   // The birth-date line, on the vitals' birth-date event.
   void rellenatexto(const DateTime& nacimiento);
 

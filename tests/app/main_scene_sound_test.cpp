@@ -41,7 +41,10 @@ protected:
 TEST_F(MainSceneSoundTest, WhatTheVitalsPlayIsMixedAudibly) {
   ControlVariables* v = ControlVariables::instance;
   ASSERT_NE(v, nullptr);
-  EXPECT_LT(Peak(), 1e-4f) << "the scene starts silent";
+  // The music plays from the start; without it, nothing of the baby sounds yet.
+  ASSERT_GT(Peak(), 0.01f) << "the music is heard";
+  AudioEngine::Get().Reset();
+  EXPECT_LT(Peak(), 1e-4f) << "the baby starts silent";
 
   struct Case {
     const char* what;

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fnmatch.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -437,6 +438,25 @@ TEST_F(ProgramTest, QuitSignalsSaveAndExit) {
     const Outcome after = Script("pref-get Nombre\n");
     EXPECT_EQ(after.out, "pref-get Nombre = string Pepa\n");
   }
+}
+
+// The sound scenario: every `sounds` line in order against sounds.expected (a "*" stands for
+// the game piece the random start picks), and both sound commands in the help.
+TEST_F(ProgramTest, SoundScenarioShowsWhatPlayedAndInWhichGroup) {
+  const fs::path scenarios = fs::path(MIMBELU_FIXTURES_DIR) / "scenarios";
+  const Outcome r = Script(Slurp(scenarios / "sounds.txt"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> got;
+  for (const std::string& line : Lines(r.out))
+    if (line.rfind("sounds ", 0) == 0) got.push_back(line);
+  const std::vector<std::string> want = Lines(Slurp(scenarios / "sounds.expected"));
+  ASSERT_EQ(got.size(), want.size()) << r.out;
+  for (size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ(::fnmatch(want[i].c_str(), got[i].c_str(), 0), 0) << "want " << want[i] << "\ngot  " << got[i];
+
+  const Outcome help = Program("--help");
+  EXPECT_NE(help.out.find("\n  sounds\n"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("\n  mixer\n"), std::string::npos) << help.out;
 }
 
 }  // namespace

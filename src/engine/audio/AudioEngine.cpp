@@ -80,9 +80,13 @@ void AudioEngine::Record(const AudioSource& src, const AudioClip& clip, bool one
   if (Scene* s = Scene::Active()) r.time = s->time().time;
   r.object = src.gameObject().name;
   r.clip = ClipName(clip);
+  r.path = clip.path;
   r.group = src.outputGroup;
   r.oneShot = oneShot;
+  r.loop = !oneShot && src.loop;
   r.volumeScale = scale;
+  r.volume = std::clamp(src.volume, 0.0f, 1.0f);
+  r.serial = ++serial_;
   history_.push_back(std::move(r));
   while (history_.size() > kHistoryLength) history_.pop_front();
 }

@@ -5,7 +5,7 @@
 //     the frame's game time, so positions and finished clips behave as if heard;
 //   - SDL (OpenDevice()): the device callback mixes and advances the voices in real time.
 // Either way History() records every Play and PlayOneShot, which the tests and the runner's
-// `audio` command read, and Mix() can be called by tests to check the arithmetic.
+// `sounds` command read, and Mix() can be called by tests to check the arithmetic.
 //
 //   AudioEngine::Get().OpenDevice();     // the window program, once; falls back to headless
 //   for (auto& v : AudioEngine::Get().Voices()) ...
@@ -26,9 +26,13 @@ struct AudioPlayRecord {
   double time = 0;        // game time of the call
   std::string object;     // the source's object name
   std::string clip;       // the clip's name (or resource path)
+  std::string path;       // the clip's resource path (empty for a clip made in code)
   std::string group;      // the source's mixer group
   bool oneShot = false;
+  bool loop = false;      // a Play with the source's looping on
   float volumeScale = 1;  // the one-shot's scale (1 for Play)
+  float volume = 1;       // the source's volume at the call
+  uint64_t serial = 0;    // counts every call since the program started (never reset)
 };
 
 struct AudioVoiceInfo {
@@ -105,6 +109,7 @@ private:
   mutable std::recursive_mutex mutex_;
   std::vector<Voice> voices_;
   std::deque<AudioPlayRecord> history_;
+  uint64_t serial_ = 0;
   bool listenerPause_ = false;
   float listenerVolume_ = 1;
   double advanceCarry_ = 0;
