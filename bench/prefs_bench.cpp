@@ -1,8 +1,9 @@
 // Cost of one preference flush: the game saves after nearly every care action, many times a
 // minute, with about 60 keys in the store.
 //
-// PrefStore (SQLite WAL, one sealed row rewritten per changed key) against the usual mobile way
-// of keeping preferences (every key serialized into one file, written to a temporary file,
+// PrefStore (SQLite WAL, one sealed row rewritten per changed key) against the physical floor of
+// the disk (one small block overwritten in place and fsync'ed: no flush with full durability can
+// cost less) and the usual mobile way of keeping preferences (every key serialized into one file, written to a temporary file,
 // fsync'ed and renamed over the old one, then the directory fsync'ed). With
 // PrefDurability::Full both reach the storage before returning; Normal is shown for reference:
 // it survives a crash of the program, not a power cut.
@@ -71,6 +72,26 @@ void PrefStoreFlushOneKey(benchmark::State& state, PrefDurability durability) {
 void BM_PrefStoreFlushOneKey_Full(benchmark::State& state) { PrefStoreFlushOneKey(state, PrefDurability::Full); }
 void BM_PrefStoreFlushOneKey_Normal(benchmark::State& state) { PrefStoreFlushOneKey(state, PrefDurability::Normal); }
 
+// The floor: one 4 KiB block of an existing file overwritten in place, then fsync'ed.
+void BM_DiskFloorOverwriteFsync(benchmark::State& state) {
+  const fs::path dir = BenchDir("prefs_bench_floor");
+  const fs::path path = dir / "block";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::string block(4096, 'a');
+  if (fd < 0 || ::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0) {
+    state.SkipWithError("cannot write the block file");
+  } else {
+    char c = 0;
+    for (auto _ : state) {
+      block[0] = ++c;
+      if (::pwrite(fd, block.data(), block.size(), 0) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0)
+        state.SkipWithError("write failed");
+    }
+  }
+  if (fd >= 0) ::close(fd);
+  fs::remove_all(dir);
+}
+
 // The peer: the whole map as one XML file, replaced atomically on every flush.
 class WholeFilePrefs {
 public:
@@ -117,6 +138,7 @@ void BM_WholeFileRewriteFlushOneKey(benchmark::State& state) {
   fs::remove_all(dir);
 }
 
+BENCHMARK(BM_DiskFloorOverwriteFsync)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(BM_PrefStoreFlushOneKey_Full)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(BM_WholeFileRewriteFlushOneKey)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(BM_PrefStoreFlushOneKey_Normal)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(7);

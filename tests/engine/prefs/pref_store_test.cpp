@@ -233,13 +233,14 @@ TEST_F(PrefStoreTest, ValueEditedOrMovedByHandReadsAsAbsentWithOneErrorLine) {
   }
 }
 
-TEST_F(PrefStoreTest, DamagedDatabaseIsMovedAsideAndAFreshStoreStarted) {
+TEST_F(PrefStoreTest, DamagedDatabaseIsMovedAsideAndWhatStillReadsIsKept) {
   const struct {
     const char* name;
     void (*damage)(const fs::path& db);
+    int minKept, maxKept;  // of the 200 values
   } cases[] = {
-      {"not sqlite", [](const fs::path& db) { std::ofstream(db, std::ios::trunc) << "these are not the prefs"; }},
-      {"truncated", [](const fs::path& db) { fs::resize_file(db, fs::file_size(db) / 2); }},
+      {"not sqlite", [](const fs::path& db) { std::ofstream(db, std::ios::trunc) << "these are not the prefs"; }, 0, 0},
+      {"truncated", [](const fs::path& db) { fs::resize_file(db, fs::file_size(db) / 2); }, 40, 160},
       {"wrong schema",
        [](const fs::path& db) {
          fs::remove(db);
@@ -247,13 +248,16 @@ TEST_F(PrefStoreTest, DamagedDatabaseIsMovedAsideAndAFreshStoreStarted) {
          sqlite3_open(db.c_str(), &h);
          sqlite3_exec(h, "CREATE TABLE prefs(k, v); INSERT INTO prefs VALUES('a', 1)", nullptr, nullptr, nullptr);
          sqlite3_close(h);
-       }},
-      {"scribbled page header", [](const fs::path& db) {
+       },
+       0, 0},
+      {"scribbled page header",
+       [](const fs::path& db) {
          std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
          f.seekp(2 * 4096);
          const std::string junk(64, '\xA5');
          f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-       }},
+       },
+       150, 200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,7 +266,7 @@ TEST_F(PrefStoreTest, DamagedDatabaseIsMovedAsideAndAFreshStoreStarted) {
       PrefStore store;
       ASSERT_TRUE(store.Open(dir_));
       // Enough values for several pages, so that halving the file cuts into them.
-      for (int i = 0; i < 200; ++i) store.SetString("item" + std::to_string(i), std::string(100, 'x'));
+      for (int i = 0; i < 200; ++i) store.SetString("item" + std::to_string(i), std::string(100, 'a' + i % 26));
       ASSERT_TRUE(store.Save());
     }
     c.damage(Db());
@@ -270,13 +274,25 @@ TEST_F(PrefStoreTest, DamagedDatabaseIsMovedAsideAndAFreshStoreStarted) {
     PrefStore store;
     ASSERT_TRUE(store.Open(dir_));
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("kept")) << "the log says how many values were kept";
     EXPECT_EQ(SetAside().size(), 1u);
-    // Whatever could not be trusted is gone; the fresh store works and persists.
+    // Whatever is still there is exactly what was stored.
+    int kept = 0;
+    for (int i = 0; i < 200; ++i) {
+      const std::string key = "item" + std::to_string(i);
+      if (!store.HasKey(key)) continue;
+      ++kept;
+      EXPECT_EQ(store.GetString(key), std::string(100, 'a' + i % 26)) << key;
+    }
+    EXPECT_GE(kept, c.minKept);
+    EXPECT_LE(kept, c.maxKept);
+    EXPECT_EQ(store.Keys().size(), static_cast<size_t>(kept));
+    // The fresh store holds them (not just memory), works and persists.
     store.SetInt("Level", 3);
     ASSERT_TRUE(store.Save());
     Reopen(store);
     EXPECT_EQ(store.GetInt("Level"), 3);
-    EXPECT_FALSE(store.HasKey("item7"));
+    EXPECT_EQ(store.Keys().size(), static_cast<size_t>(kept) + 1);
   }
 }
 
