@@ -106,11 +106,15 @@ int main(int argc, char** argv) {
       std::cerr << "mimbelu: " << game.openError() << '\n';
       return 1;
     }
+    if (!game.openWarning().empty()) std::cerr << "mimbelu: warning: " << game.openWarning() << '\n';
     WindowedOptions w;
     if (screenshot) w.screenshot = *screenshot;
     w.frames = frames;
     const int code = RunWindowed(game, w);
-    game.Close();
+    if (!game.Close()) {
+      std::cerr << "mimbelu: the game could not be saved (see the log)\n";
+      return code != 0 ? code : 1;
+    }
     return code;
   }
   if (screenshot) return Usage("--screenshot draws in a window; it cannot be combined with --headless");
@@ -132,12 +136,16 @@ int main(int argc, char** argv) {
     std::cerr << "mimbelu: " << game.openError() << '\n';
     return 1;
   }
+  if (!game.openWarning().empty()) std::cerr << "mimbelu: warning: " << game.openWarning() << '\n';
   int code = 0;
   {
     ScenarioRunner runner(game, std::cout, std::cerr);
     code = runner.RunScript(*in);
     game.Stop();
   }
-  game.Close();
+  if (!game.Close()) {
+    std::cerr << "mimbelu: the game could not be saved at the end of the script (see the log)\n";
+    if (code == 0) code = 1;
+  }
   return code;
 }
