@@ -504,6 +504,8 @@ public:
 
   bool Usable() const { return db_ != nullptr; }
   bool ReadOnly() const { return readOnly_; }
+  // What cannot be written: the folder, or only the database in it.
+  fs::path ReadOnlyPath() const { return WritableAt(dirFd_.get(), ".") ? dbPath_ : dir_; }
 
   // One transaction for every dirty slot. Returns an SQLite result code.
   template <typename Slots>
@@ -750,7 +752,7 @@ private:
     // Read before anything is written: a store of a newer version is left exactly as it is.
     std::string version;
     rc = Run("PRAGMA user_version", &version);
-    if (readOnly_ && (rc == SQLITE_READONLY_CANTINIT || (rc & 0xff) == SQLITE_CANTOPEN)) {
+    if (readOnly_ && ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN)) {
       CloseDb();
       rc = OpenConnection(true);
       if (rc == SQLITE_OK) rc = Run("PRAGMA user_version", &version);
@@ -889,8 +891,8 @@ bool PrefStore::Open(const fs::path& dir, PrefDurability durability) {
   readOnly_ = db->ReadOnly();
   db_ = std::move(db);
   if (readOnly_)
-    Log::Warning(fmt::format("prefs: {} cannot be written: the saved game was read, but nothing will be saved",
-                             real.string()));
+    Log::Warning(fmt::format("prefs: {} cannot be written: nothing will be saved (what is stored was read)",
+                             db->ReadOnlyPath().string()));
   else if (started.salvaged)
     Save();
   return true;
