@@ -892,7 +892,7 @@ bool PrefStore::Open(const fs::path& dir, PrefDurability durability) {
   db_ = std::move(db);
   if (readOnly_)
     Log::Warning(fmt::format("prefs: {} cannot be written: nothing will be saved (what is stored was read)",
-                             db->ReadOnlyPath().string()));
+                             db_->ReadOnlyPath().string()));
   else if (started.salvaged)
     Save();
   return true;
