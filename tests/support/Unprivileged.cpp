@@ -34,7 +34,8 @@ bool RunUnprivileged(const std::filesystem::path& tree, const std::function<void
   int status = 0;
   if (::waitpid(child, &status, 0) != child) return false;
   if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotSwitch) return false;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged part failed (see above)";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the unprivileged part failed (see above; wait status " << status << ")";
   // Back to root's files, so the test's own clean-up and checks work as before.
   std::error_code ec;
   ::lchown(tree.c_str(), 0, 0);
