@@ -72,7 +72,7 @@ bool Game::Open() {
     return false;
   }
   if (Preferences::Store().IsReadOnly())
-    openWarning_ = fmt::format("the data directory {} cannot be written: nothing of this game will be saved",
+    openWarning_ = fmt::format("the save data in {} cannot be written: nothing of this game will be saved",
                                dataDir_.string());
   Services::SetAnalytics(std::make_shared<JsonLinesAnalytics>(dataDir_ / "analytics.jsonl"));
   open_ = true;
