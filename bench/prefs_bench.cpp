@@ -3,10 +3,12 @@
 //
 // PrefStore (SQLite WAL, one sealed row rewritten per changed key) against the physical floor of
 // the disk (one small block overwritten in place and fsync'ed: no flush with full durability can
-// cost less) and the usual mobile way of keeping preferences (every key serialized into one file, written to a temporary file,
-// fsync'ed and renamed over the old one, then the directory fsync'ed). With
+// cost less) and the usual mobile way of keeping preferences (every key serialized into one
+// file, written to a temporary file, fsync'ed and renamed over the old one, then the directory
+// fsync'ed). With
 // PrefDurability::Full both reach the storage before returning; Normal is shown for reference:
-// it survives a crash of the program, not a power cut.
+// it survives a crash of the program, not a power cut. BM_FlushBesideFloorAndPeer runs the three
+// in turn within each iteration and reports store_over_floor (goal: below 2) and peer_over_store.
 //
 // Files go under $MIMBELU_BENCH_DIR, or the working directory (use a real disk, not tmpfs:
 // fsync is the cost being measured). Wall time, not CPU time, is what a flush costs the frame.
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -138,6 +141,58 @@ void BM_WholeFileRewriteFlushOneKey(benchmark::State& state) {
   fs::remove_all(dir);
 }
 
+// The three side by side, one of each per iteration, so that the disk's mood is the same for all:
+// the counters give each one's mean and the two ratios the store is judged by.
+void BM_FlushBesideFloorAndPeer(benchmark::State& state) {
+  const fs::path dir = BenchDir("prefs_bench_side_by_side");
+  const int fd = ::open((dir / "block").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::string block(4096, 'a');
+  PrefStore store;
+  WholeFilePrefs peer(dir);
+  if (fd < 0 || ::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0 ||
+      !store.Open(dir / "store", PrefDurability::Full)) {
+    state.SkipWithError("cannot set up the files");
+    if (fd >= 0) ::close(fd);
+    return;
+  }
+  FillGameSizedStore(store);
+  store.Save();
+  for (const PrefEntry& e : store.Keys()) peer.Set(e.key, PrefValueText(e.value));
+  peer.Save();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration floor{}, flush{}, rewrite{};
+  float v = 0.0f;
+  for (auto _ : state) {
+    v += 0.5f;
+    block[0] = static_cast<char>(block[0] + 1);
+    const auto t0 = Clock::now();
+    if (::pwrite(fd, block.data(), block.size(), 0) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0)
+      state.SkipWithError("write failed");
+    const auto t1 = Clock::now();
+    store.SetFloat("vital0value", v);
+    if (!store.Save()) state.SkipWithError("save failed");
+    const auto t2 = Clock::now();
+    peer.Set("vital0value", fmt::format("{}", v));
+    if (!peer.Save()) state.SkipWithError("save failed");
+    const auto t3 = Clock::now();
+    floor += t1 - t0;
+    flush += t2 - t1;
+    rewrite += t3 - t2;
+  }
+  ::close(fd);
+  const auto us = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["floor_us"] = us(floor);
+  state.counters["store_us"] = us(flush);
+  state.counters["peer_us"] = us(rewrite);
+  state.counters["store_over_floor"] = us(flush) / us(floor);
+  state.counters["peer_over_store"] = us(rewrite) / us(flush);
+  store.Close();
+  fs::remove_all(dir);
+}
+
+BENCHMARK(BM_FlushBesideFloorAndPeer)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_DiskFloorOverwriteFsync)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(BM_PrefStoreFlushOneKey_Full)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(7);
 BENCHMARK(BM_WholeFileRewriteFlushOneKey)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(7);
