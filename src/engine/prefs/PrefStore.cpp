@@ -353,19 +353,74 @@ void ParsePage(const unsigned char* page, size_t pageSize, size_t headerAt, std:
   }
 }
 
-// Every row-shaped cell of the file, page by page.
+uint32_t Be32(const unsigned char* p) { return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]; }
+
+std::optional<Bytes> ReadWhole(int dirFd, const std::string& name) {
+  const UniqueFd fd(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st{};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (off_t{256} << 20))
+    return std::nullopt;
+  Bytes bytes(static_cast<size_t>(st.st_size));
+  if (::pread(fd.get(), bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) return std::nullopt;
+  return bytes;
+}
+
+// The write-ahead log's committed pages, newest version of each: page number -> offset of its
+// data in `wal`. Frames count only up to the last commit of an unbroken checksum chain, as SQLite
+// itself recovers them.
+std::map<uint32_t, size_t> CommittedWalPages(const Bytes& wal, size_t& pageSize) {
+  std::map<uint32_t, size_t> pages, pending;
+  if (wal.size() < 32) return pages;
+  const uint32_t magic = Be32(wal.data());
+  if (magic != 0x377f0682 && magic != 0x377f0683) return pages;
+  const bool bigEndian = magic & 1;
+  pageSize = Be32(wal.data() + 8);
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return pages;
+  uint32_t s0 = 0, s1 = 0;
+  const auto sum = [&](const unsigned char* p, size_t n) {
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+      const uint32_t a = bigEndian ? Be32(p + i) : uint32_t{p[i]} | uint32_t{p[i + 1]} << 8 | uint32_t{p[i + 2]} << 16 |
+                                                       uint32_t{p[i + 3]} << 24;
+      const uint32_t b = bigEndian ? Be32(p + i + 4) : uint32_t{p[i + 4]} | uint32_t{p[i + 5]} << 8 |
+                                                           uint32_t{p[i + 6]} << 16 | uint32_t{p[i + 7]} << 24;
+      s0 += a + s1;
+      s1 += b + s0;
+    }
+  };
+  sum(wal.data(), 24);
+  if (s0 != Be32(wal.data() + 24) || s1 != Be32(wal.data() + 28)) return pages;
+  for (size_t at = 32; at + 24 + pageSize <= wal.size(); at += 24 + pageSize) {
+    const unsigned char* frame = wal.data() + at;
+    if (Be32(frame + 8) != Be32(wal.data() + 16) || Be32(frame + 12) != Be32(wal.data() + 20)) break;  // old salt
+    sum(frame, 8);
+    sum(frame + 24, pageSize);
+    if (s0 != Be32(frame + 16) || s1 != Be32(frame + 20)) break;
+    pending[Be32(frame)] = at + 24;
+    if (Be32(frame + 4) != 0) {  // a commit: everything up to here is in the database
+      for (const auto& [page, offset] : pending) pages[page] = offset;
+      pending.clear();
+    }
+  }
+  return pages;
+}
+
+// Every row-shaped cell of the database, page by page, each page as the write-ahead log left it.
 std::vector<RawRow> ScanPages(int dirFd) {
   std::vector<RawRow> rows;
-  const UniqueFd fd(::openat(dirFd, kDbName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat st{};
-  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || st.st_size < 512 || st.st_size > (off_t{256} << 20)) return rows;
-  Bytes file(static_cast<size_t>(st.st_size));
-  if (::pread(fd.get(), file.data(), file.size(), 0) != static_cast<ssize_t>(file.size())) return rows;
-  size_t pageSize = Be16(file.data() + 16);
+  const auto file = ReadWhole(dirFd, kDbName);
+  const auto wal = ReadWhole(dirFd, std::string(kDbName) + "-wal");
+  size_t pageSize = file && file->size() >= 100 ? Be16(file->data() + 16) : 0;
   if (pageSize == 1) pageSize = 65536;
+  const auto walPages = wal ? CommittedWalPages(*wal, pageSize) : std::map<uint32_t, size_t>{};
   if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) pageSize = 4096;  // header lost
-  for (size_t at = 0; at + pageSize <= file.size(); at += pageSize)
-    ParsePage(file.data() + at, pageSize, at == 0 ? 100 : 0, rows);
+  const size_t filePages = file ? file->size() / pageSize : 0;
+  const size_t lastPage = std::max(filePages, walPages.empty() ? size_t{0} : size_t{walPages.rbegin()->first});
+  for (size_t page = 1; page <= lastPage; ++page) {
+    const unsigned char* data = nullptr;
+    if (const auto it = walPages.find(static_cast<uint32_t>(page)); it != walPages.end()) data = wal->data() + it->second;
+    else if (page <= filePages) data = file->data() + (page - 1) * pageSize;
+    if (data) ParsePage(data, pageSize, page == 1 ? 100 : 0, rows);
+  }
   return rows;
 }
 
@@ -680,7 +735,7 @@ private:
   }
 
   // Every row of the damaged store that still reads and opens: what SQLite can walk from either
-  // end of the table, then whatever the pages themselves still hold. `lost`: rows seen that did
+  // end of the table, then whatever the pages themselves still hold. Closes the database. `lost`: rows seen that did
   // not open, or counted by SQLite and not found; `counted`: SQLite could count the rows.
   std::vector<Row> Salvage(size_t& lost, bool& counted) {
     std::map<std::string, PrefValue> kept;
@@ -701,6 +756,11 @@ private:
       }
       sqlite3_finalize(stmt);
     }
+    std::string count;
+    counted = Run("SELECT count(*) FROM prefs", &count) == SQLITE_OK;
+    // Closed before the file is read behind SQLite's back (closing another descriptor of the
+    // file would drop SQLite's locks on it).
+    CloseDb();
     // A key found twice on the pages with different values is ambiguous (an old copy): dropped.
     std::map<std::string, std::optional<PrefValue>> fromPages;
     for (const RawRow& raw : ScanPages(dirFd_.get())) {
@@ -713,8 +773,6 @@ private:
     }
     for (auto& [key, value] : fromPages)
       if (value) kept.insert_or_assign(key, std::move(*value));
-    std::string count;
-    counted = Run("SELECT count(*) FROM prefs", &count) == SQLITE_OK;
     const size_t total = std::max(seen.size(), counted ? static_cast<size_t>(std::stoull(count)) : size_t{0});
     lost = total > kept.size() ? total - kept.size() : 0;
     std::vector<Row> rows;

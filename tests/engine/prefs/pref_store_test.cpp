@@ -443,6 +443,35 @@ TEST_F(PrefStoreTest, OneDamagedPageLosesOnlyTheRowsOnIt) {
   }
 }
 
+TEST_F(PrefStoreTest, SalvageTakesTheNewestValuesFromTheWriteAheadLog) {
+  MakeStore(40);  // closed: every value is in the main file
+  // A run that saved newer values and was killed: they are only in the write-ahead log.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PrefStore store;
+    if (!store.Open(dir_)) _exit(1);
+    for (int i = 0; i < 40; ++i) store.SetInt(Key(i), 1000 + i);
+    if (!store.Save()) _exit(1);
+    raise(SIGKILL);
+    _exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  ASSERT_GT(fs::file_size(dir_ / "prefs.sqlite-wal"), 0u);
+  {
+    // The main file's first page is lost, so SQLite cannot read the log either.
+    std::fstream f(Db(), std::ios::in | std::ios::out | std::ios::binary);
+    f.write(std::string(4096, '\x5A').data(), 4096);
+  }
+  Log::Capture log;
+  PrefStore store;
+  ASSERT_TRUE(store.Open(dir_));
+  EXPECT_TRUE(log.Contains("kept 40 of its values"));
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(store.GetInt(Key(i), -1), 1000 + i) << Key(i) << " as last saved";
+}
+
 TEST_F(PrefStoreTest, SymbolicLinksAboveTheFolderAreFollowedOnce) {
   // A home folder that is a link (common): the store works on disk, not in memory.
   fs::create_directories(root_ / "disk" / "home");
