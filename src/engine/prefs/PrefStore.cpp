@@ -231,14 +231,16 @@ std::string Timestamp() {
 }
 
 // Renames `name` (and the write-ahead log beside it) to a free "<name>.damaged-<time>". Never
-// deletes anything but SQLite's shared-memory index, which holds no data: on failure the files
-// are left (or put back) as they were and the reason is in `why`.
+// deletes anything but an empty log and SQLite's shared-memory index, which hold no data: on
+// failure the files are left (or put back) as they were and the reason is in `why`.
 std::optional<std::string> MoveAside(int dirFd, const std::string& name, std::string& why) {
   std::string target = name + ".damaged-" + Timestamp();
   for (int n = 2; StatAt(dirFd, target.c_str()) || StatAt(dirFd, (target + "-wal").c_str()); ++n)
     target = name + ".damaged-" + Timestamp() + "-" + std::to_string(n);
   const std::string wal = name + "-wal";
-  const bool hasWal = StatAt(dirFd, wal.c_str()).has_value();
+  const auto walStat = StatAt(dirFd, wal.c_str());
+  if (walStat && walStat->st_size == 0) ::unlinkat(dirFd, wal.c_str(), 0);  // holds nothing
+  const bool hasWal = walStat && walStat->st_size > 0;
   // The log first: left beside a fresh store it would be replayed into it.
   if (hasWal && ::renameat(dirFd, wal.c_str(), dirFd, (target + "-wal").c_str()) != 0) {
     why = Errno(errno);
@@ -517,12 +519,12 @@ public:
         return out;
       }
       if (r.status == Status::Failed) {
-        CloseDb();
+        CloseDbAsFound();
         out.error = fmt::format("cannot open {} ({})", dbPath_.string(), r.detail);
         return out;
       }
       if (r.status == Status::Newer) {
-        CloseDb();
+        CloseDbAsFound();
         out.error = fmt::format("{} was written by a newer version of Mimbelu ({}); it was left as it is",
                                 dbPath_.string(), r.detail);
         return out;
@@ -530,7 +532,7 @@ public:
       size_t lost = 0;
       bool counted = false;
       if (r.status == Status::Damaged) out.rows = Salvage(lost, counted);
-      CloseDb();
+      CloseDbAsFound();
       const auto aside = MoveAside(dirFd_.get(), kDbName, why);
       if (!aside) {
         out.rows.clear();
@@ -622,6 +624,13 @@ private:
   int Fail(int rc, std::string& error) {
     error = fmt::format("{} ({})", sqlite3_errmsg(db_), rc);
     return rc;
+  }
+
+  // Closes without the checkpoint SQLite makes on closing: a store that is not used is set aside
+  // (or left) exactly as it was found, its write-ahead log beside it.
+  void CloseDbAsFound() {
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    CloseDb();
   }
 
   void CloseDb() {
@@ -740,7 +749,6 @@ private:
   std::vector<Row> Salvage(size_t& lost, bool& counted) {
     std::map<std::string, PrefValue> kept;
     std::set<std::string> seen;
-    if (!readOnly_) Run("PRAGMA wal_checkpoint(TRUNCATE)");  // the pages read below are then current
     for (const char* sql : {"SELECT key, type, nonce, value FROM prefs ORDER BY key",
                             "SELECT key, type, nonce, value FROM prefs ORDER BY key DESC"}) {
       sqlite3_stmt* stmt = nullptr;
@@ -760,7 +768,7 @@ private:
     counted = Run("SELECT count(*) FROM prefs", &count) == SQLITE_OK;
     // Closed before the file is read behind SQLite's back (closing another descriptor of the
     // file would drop SQLite's locks on it).
-    CloseDb();
+    CloseDbAsFound();
     // A key found twice on the pages with different values is ambiguous (an old copy): dropped.
     std::map<std::string, std::optional<PrefValue>> fromPages;
     for (const RawRow& raw : ScanPages(dirFd_.get())) {

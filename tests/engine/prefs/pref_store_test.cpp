@@ -78,10 +78,13 @@ protected:
     return store.GetString(Key(i)) == "-858587010485477" + std::to_string(1000 + i);
   }
 
+  // The stores set aside (a write-ahead log that goes with one is not counted).
   std::vector<fs::path> SetAside() const {
     std::vector<fs::path> out;
     for (const auto& e : fs::directory_iterator(dir_))
-      if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path());
+      if (const std::string name = e.path().filename().string();
+          name.find(".damaged-") != std::string::npos && !name.ends_with("-wal"))
+        out.push_back(e.path());
     return out;
   }
 
@@ -469,6 +472,8 @@ TEST_F(PrefStoreTest, SalvageTakesTheNewestValuesFromTheWriteAheadLog) {
   PrefStore store;
   ASSERT_TRUE(store.Open(dir_));
   EXPECT_TRUE(log.Contains("kept 40 of its values"));
+  ASSERT_EQ(SetAside().size(), 1u);
+  EXPECT_TRUE(fs::exists(SetAside()[0].string() + "-wal")) << "the log goes with its store";
   for (int i = 0; i < 40; ++i) EXPECT_EQ(store.GetInt(Key(i), -1), 1000 + i) << Key(i) << " as last saved";
 }
 
