@@ -8,7 +8,7 @@
 // fsync'ed). With
 // PrefDurability::Full both reach the storage before returning; Normal is shown for reference:
 // it survives a crash of the program, not a power cut. BM_FlushBesideFloorAndPeer runs the three
-// in turn within each iteration and reports store_over_floor (goal: below 2) and peer_over_store.
+// in turns within each iteration and reports store_over_floor (goal: below 2) and peer_over_store.
 //
 // Files go under $MIMBELU_BENCH_DIR, or the working directory (use a real disk, not tmpfs:
 // fsync is the cost being measured). Wall time, not CPU time, is what a flush costs the frame.
@@ -141,9 +141,12 @@ void BM_WholeFileRewriteFlushOneKey(benchmark::State& state) {
   fs::remove_all(dir);
 }
 
-// The three side by side, one of each per iteration, so that the disk's mood is the same for all:
-// the counters give each one's mean and the two ratios the store is judged by.
+// The three side by side, in alternating runs of kBurst flushes each, so that the disk's mood is
+// the same for all (flushes of one kind in a row: interleaved one by one, each fsync would also
+// pay for the journal entries the others left). The counters give each one's mean and the two
+// ratios the store is judged by.
 void BM_FlushBesideFloorAndPeer(benchmark::State& state) {
+  constexpr int kBurst = 32;
   const fs::path dir = BenchDir("prefs_bench_side_by_side");
   const int fd = ::open((dir / "block").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   std::string block(4096, 'a');
@@ -163,17 +166,22 @@ void BM_FlushBesideFloorAndPeer(benchmark::State& state) {
   Clock::duration floor{}, flush{}, rewrite{};
   float v = 0.0f;
   for (auto _ : state) {
-    v += 0.5f;
-    block[0] = static_cast<char>(block[0] + 1);
     const auto t0 = Clock::now();
-    if (::pwrite(fd, block.data(), block.size(), 0) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0)
-      state.SkipWithError("write failed");
+    for (int i = 0; i < kBurst; ++i) {
+      block[0] = static_cast<char>(block[0] + 1);
+      if (::pwrite(fd, block.data(), block.size(), 0) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0)
+        state.SkipWithError("write failed");
+    }
     const auto t1 = Clock::now();
-    store.SetFloat("vital0value", v);
-    if (!store.Save()) state.SkipWithError("save failed");
+    for (int i = 0; i < kBurst; ++i) {
+      store.SetFloat("vital0value", v += 0.5f);
+      if (!store.Save()) state.SkipWithError("save failed");
+    }
     const auto t2 = Clock::now();
-    peer.Set("vital0value", fmt::format("{}", v));
-    if (!peer.Save()) state.SkipWithError("save failed");
+    for (int i = 0; i < kBurst; ++i) {
+      peer.Set("vital0value", fmt::format("{}", v += 0.5f));
+      if (!peer.Save()) state.SkipWithError("save failed");
+    }
     const auto t3 = Clock::now();
     floor += t1 - t0;
     flush += t2 - t1;
@@ -181,7 +189,7 @@ void BM_FlushBesideFloorAndPeer(benchmark::State& state) {
   }
   ::close(fd);
   const auto us = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(state.iterations());
+    return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(state.iterations() * kBurst);
   };
   state.counters["floor_us"] = us(floor);
   state.counters["store_us"] = us(flush);

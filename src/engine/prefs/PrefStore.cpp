@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSchemaVersion = 1;
+constexpr int kWalFrames = 64;  // the write-ahead log's size, in pages
 constexpr size_t kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
 constexpr size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
@@ -788,6 +789,24 @@ private:
     return rows;
   }
 
+  // A flush that appends to the write-ahead log also changes the file's size, which costs the
+  // sync a journal commit of the file system. So the log is made its full size when the store
+  // opens (zeros after whatever it holds, which recovery reads as its end) and checkpointed
+  // often enough to stay within it: every flush then overwrites blocks in place. SQLite still
+  // removes the log when the store closes.
+  void KeepWalInPlace() {
+    constexpr off_t kWalBytes = 32 + off_t{kWalFrames} * (24 + 4096);
+    const std::string wal = std::string(kDbName) + "-wal";
+    const UniqueFd fd(::openat(dirFd_.get(), wal.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st{};
+    if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < kWalBytes) {
+      const std::vector<char> zeros(static_cast<size_t>(kWalBytes - st.st_size));
+      if (::pwrite(fd.get(), zeros.data(), zeros.size(), st.st_size) == static_cast<ssize_t>(zeros.size()))
+        ::fdatasync(fd.get());
+    }
+    Run(fmt::format("PRAGMA wal_autocheckpoint = {}", kWalFrames - 8).c_str());
+  }
+
   int OpenConnection(bool immutable) {
     if (!readOnly_)
       return sqlite3_open_v2(dbPath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
@@ -863,6 +882,7 @@ private:
       if (r.status != Status::Ok) return r;
     }
     if (readOnly_) return {Status::Ok, {}};
+    KeepWalInPlace();
     const struct {
       sqlite3_stmt** stmt;
       const char* sql;
