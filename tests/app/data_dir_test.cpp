@@ -2,10 +2,12 @@
 // data that cannot be read or written. Each run is the real program, with its own environment.
 #include "support/Unprivileged.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,9 +60,10 @@ protected:
   }
 
   // The program with these arguments and the script on its input. `env` replaces (or, with
-  // nullopt, removes) variables of this process's environment.
+  // nullopt, removes) variables of this process's environment. With `killAfterMs`, it is killed
+  // (SIGKILL) that long after it started, if still running.
   Outcome Program(std::vector<std::string> args, const std::string& script,
-              const std::map<std::string, std::optional<std::string>>& env = {}) {
+                  const std::map<std::string, std::optional<std::string>>& env = {}, int killAfterMs = 0) {
     const fs::path in = root_ / "script.txt", out = root_ / "out.txt", err = root_ / "err.txt";
     std::ofstream(in) << script;
     std::vector<std::string> vars;
@@ -87,6 +91,10 @@ protected:
       ::_exit(127);
     }
     int status = 0;
+    if (killAfterMs > 0) {
+      ::usleep(static_cast<useconds_t>(killAfterMs) * 1000);
+      ::kill(child, SIGKILL);
+    }
     ::waitpid(child, &status, 0);
     Outcome r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -203,6 +211,37 @@ TEST_F(DataDirTest, ADamagedStoreInAReadOnlyFolderIsKeptAndTheProgramStops) {
   const Outcome r = Script("pref-get clave1\n", data);
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "pref-get clave1 = string " + std::string(60, 'v') + "\n");
+}
+
+// A short run of what scripts/store-crash-trials does many times: killed in the middle of its
+// flushes, the program has lost nothing it reported as saved and the store opens whole.
+TEST_F(DataDirTest, AKillMidFlushLosesNothingThatWasSaved) {
+  const fs::path data = root_ / "data";
+  int from = 1;
+  for (const int ms : {40, 120, 250}) {
+    SCOPED_TRACE(ms);
+    std::string script;
+    for (int i = from; i < from + 3000; ++i)
+      script += fmt::format("pref-set int contador {}\npref-set string texto t{}\npref-get contador\n", i, i);
+    const Outcome killed =
+        Program({"--headless", "--tz", "UTC", "--data-dir", data.string(), "--script", "-"}, script, {}, ms);
+    int reported = from - 1;
+    const std::regex line("pref-get contador = int (\\d+)\n");
+    for (auto it = std::sregex_iterator(killed.out.begin(), killed.out.end(), line); it != std::sregex_iterator(); ++it)
+      reported = std::max(reported, std::stoi((*it)[1]));
+    const Outcome check = Script("pref-get contador\npref-get texto\n", data);
+    EXPECT_EQ(check.code, 0) << check.err;
+    EXPECT_EQ(check.err, "");
+    int stored = 0, text = 0;
+    ASSERT_EQ(std::sscanf(check.out.c_str(), "pref-get contador = int %d\npref-get texto = string t%d", &stored, &text), 2)
+        << check.out;
+    EXPECT_GE(stored, reported);
+    EXPECT_GE(text, reported) << "the text is saved before its counter is reported";
+    EXPECT_TRUE(text == stored || text == stored - 1) << "one flush at a time";
+    from = stored;
+  }
+  for (const auto& e : fs::directory_iterator(data))
+    EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
 }
 
 TEST_F(DataDirTest, FilesOfTheDataDirectoryArePrivate) {
