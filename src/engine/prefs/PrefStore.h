@@ -27,6 +27,9 @@
 //   OpenError() and touches nothing. Nothing is ever deleted;
 // - a directory or database that cannot be written: the values are read, one warning is logged,
 //   IsReadOnly() is true and every Save() with changes fails (the changes stay in memory).
+// A Save() is one SQLite transaction in WAL mode: with PrefDurability::Full, one fdatasync of
+// the write-ahead log, which is sized in full when the store opens so that a flush overwrites it
+// in place (no change of size for the file system to journal).
 // Not thread-safe: the game uses it from the main thread only.
 #include <cstdint>
 #include <filesystem>
