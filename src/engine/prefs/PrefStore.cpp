@@ -492,6 +492,7 @@ public:
         Log::Error(fmt::format("prefs: key file {} is {}, the stored values cannot be opened; moved {} to {} and "
                                "started a fresh store",
                                keyPath.string(), what, dbPath_.string(), (dir_ / *aside).string()));
+        readOnly_ = !WritableAt(dirFd_.get(), ".");  // a read-only database is out of the way
       }
       if (keyState == KeyFile::Damaged) {
         const auto aside = MoveAside(dirFd_.get(), kKeyName, why);
@@ -537,8 +538,10 @@ public:
       const auto aside = MoveAside(dirFd_.get(), kDbName, why);
       if (!aside) {
         out.rows.clear();
-        out.error = fmt::format("{} is damaged ({}) and cannot be moved aside ({}); it was left as it is",
-                                dbPath_.string(), r.detail, why);
+        out.error = fmt::format("{} {} and cannot be moved aside ({}); it was left as it is", dbPath_.string(),
+                                r.status == Status::KeyMismatch ? "does not belong to key file " + keyPath.string()
+                                                                : "is damaged (" + r.detail + ")",
+                                why);
         return out;
       }
       const std::string asidePath = (dir_ / *aside).string();
