@@ -1,7 +1,11 @@
 #include "app/Game.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include <fmt/format.h>
 
@@ -27,43 +31,64 @@ std::filesystem::path Game::DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "mimbelu";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "mimbelu";
-  return std::filesystem::temp_directory_path() / "mimbelu";
+  return {};
 }
 
 bool Game::Open() {
   if (open_) return true;
   openError_.clear();
+  openWarning_.clear();
   namespace fs = std::filesystem;
   if (!options_.assetsDir.empty()) AssetsDir::Set(options_.assetsDir);
   ProjectSettings::Load(AssetsDir::Get() / "project.json");
 
+  const auto fail = [this](std::string error) {
+    openError_ = std::move(error);
+    Log::Error(openError_);
+    return false;
+  };
+  if (options_.dataDir.empty())
+    return fail("no data directory: neither XDG_DATA_HOME nor HOME is set; name one with --data-dir");
   std::error_code ec;
   const fs::path& dir = options_.dataDir;
   if (!fs::exists(dir, ec)) {
-    fs::create_directories(dir, ec);
-    if (ec) {
-      openError_ = fmt::format("cannot create the data directory {}: {}", dir.string(), ec.message());
-      Log::Error(openError_);
-      return false;
-    }
-    // Only the player may read the save data.
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), ec);
+    // Only the player may read the save data: made 0700 from the start.
+    if ((ec || ::mkdir(dir.c_str(), 0700) != 0) && !fs::is_directory(dir, ec))
+      return fail(fmt::format("cannot create the data directory {}: {}", dir.string(),
+                              ec ? ec.message() : std::strerror(errno)));
+  } else if (!fs::is_directory(dir, ec)) {
+    return fail(fmt::format("the data directory {} is not a directory", dir.string()));
   }
-  Application::SetPersistentDataPath(dir);
-  if (options_.logToFile) Log::SetFile(dir / "mimbelu.log");
-  if (!Preferences::Open(dir)) Log::Error("the preference store works in memory only: nothing will be kept");
-  Services::SetAnalytics(std::make_shared<JsonLinesAnalytics>(dir / "analytics.jsonl"));
+  // A linked home or ~/.local is resolved here, once; nothing inside the folder is followed.
+  dataDir_ = fs::canonical(dir, ec);
+  if (ec) return fail(fmt::format("cannot resolve the data directory {}: {}", dir.string(), ec.message()));
+
+  Application::SetPersistentDataPath(dataDir_);
+  if (options_.logToFile) Log::SetFile(dataDir_ / "mimbelu.log");
+  if (!Preferences::Open(dataDir_)) {
+    openError_ = "the saved game cannot be used: " + Preferences::Store().OpenError();
+    if (options_.logToFile) Log::SetFile({});
+    return false;
+  }
+  if (Preferences::Store().IsReadOnly())
+    openWarning_ = fmt::format("the save data in {} cannot be written: nothing of this game will be saved",
+                               dataDir_.string());
+  Services::SetAnalytics(std::make_shared<JsonLinesAnalytics>(dataDir_ / "analytics.jsonl"));
   open_ = true;
   return true;
 }
 
-void Game::Close() {
-  if (!open_) return;
-  Preferences::Save();
+bool Game::Close() {
+  if (!open_) return true;
+  const bool saved = Preferences::Save();
+  if (!saved)
+    Log::Error(fmt::format("the last {} changes could not be saved", Preferences::Store().PendingChanges()));
   Preferences::Close();
   Services::SetAnalytics(nullptr);
   if (options_.logToFile) Log::SetFile({});
   open_ = false;
+  return saved;
 }
 
 bool Game::Start() {

@@ -18,7 +18,7 @@ namespace mimbelu {
 class Scene;
 
 struct GameOptions {
-  std::filesystem::path dataDir;    // created with mode 0700 when missing
+  std::filesystem::path dataDir;    // created with mode 0700 when missing; empty: Open fails
   std::filesystem::path assetsDir;  // empty: the build's assets/
   bool logToFile = true;            // <dataDir>/mimbelu.log
   std::string scenePrefab = "prefabs/main";  // what Start builds (--gallery: prefabs/gallery)
@@ -31,17 +31,26 @@ public:
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  // $XDG_DATA_HOME/mimbelu, or ~/.local/share/mimbelu.
+  // $XDG_DATA_HOME/mimbelu, or ~/.local/share/mimbelu; empty when neither variable is set (a
+  // shared temporary folder would let other users read or replace the save data).
   static std::filesystem::path DefaultDataDir();
 
-  // Loads the project settings, opens the store and the analytics file. False when the data
-  // directory cannot be made (the reason is logged).
+  // Loads the project settings, resolves the data directory (links in its path are followed
+  // once, here) and opens the store, the analytics file and the log file inside it. False when
+  // the saved game cannot be used as it is: no data directory, a path that is not a directory,
+  // a key file that cannot be read, a store of a newer version or one that is damaged and cannot
+  // be moved aside. Nothing is changed then, and openError() says why.
   bool Open();
-  // Saves and closes the store; the game must be stopped first.
-  void Close();
+  // Saves and closes the store; the game must be stopped first. False when the save failed
+  // (a read-only store with changes, a full disk): what changed since the last save is lost.
+  bool Close();
   bool isOpen() const { return open_; }
   // Why the last Open() failed, in one sentence for the player (empty after a success).
   const std::string& openError() const { return openError_; }
+  // Set by a successful Open() when nothing will be saved (the store is read-only); once.
+  const std::string& openWarning() const { return openWarning_; }
+  // The data directory's real path, once open.
+  const std::filesystem::path& dataDir() const { return dataDir_; }
 
   // Builds the main scene (every component created); its first frame runs their Start.
   bool Start();
@@ -55,7 +64,8 @@ private:
   GameOptions options_;
   std::unique_ptr<Scene> scene_;
   bool open_ = false;
-  std::string openError_;
+  std::string openError_, openWarning_;
+  std::filesystem::path dataDir_;
 };
 
 }  // namespace mimbelu

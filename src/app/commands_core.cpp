@@ -126,10 +126,11 @@ MIMBELU_SCENARIO_COMMAND(restart, "restart", "restart",
                          "closes the game as a player would (the store is saved), then starts it again") {
   ScenarioRunner& runner = ScenarioRunner::From(ctx);
   runner.game().Stop();
-  runner.game().Close();
+  const bool saved = runner.game().Close();
   if (!runner.game().Open()) return runner.FailAndStop("the game did not open again: " + runner.game().openError());
   if (!runner.game().Start()) return runner.FailAndStop("the main scene did not build again (see " + LogNamed() + ")");
   runner.scene()->Frame(0);
+  if (!saved) ctx.Fail("the store could not be saved before the restart (see the log)");
 }
 
 MIMBELU_SCENARIO_COMMAND(run, "run", "run <duration>",
@@ -190,7 +191,7 @@ MIMBELU_SCENARIO_COMMAND(pref_set, "pref-set", "pref-set <int|float|string|bool|
   } catch (const std::exception&) {
     return ctx.Fail("\"" + value + "\" is not a " + type);
   }
-  Preferences::Save();
+  if (!Preferences::Save()) ctx.Fail("the value is set but the store could not be saved (see the log)");
 }
 
 MIMBELU_SCENARIO_COMMAND(pref_get, "pref-get", "pref-get <key>",
@@ -205,7 +206,7 @@ MIMBELU_SCENARIO_COMMAND(pref_get, "pref-get", "pref-get <key>",
 MIMBELU_SCENARIO_COMMAND(pref_del, "pref-del", "pref-del <key>", "deletes a stored key and saves") {
   if (args.size() != 1) return ctx.Fail("usage: pref-del <key>");
   Preferences::DeleteKey(args[0]);
-  Preferences::Save();
+  if (!Preferences::Save()) ctx.Fail("the key is deleted but the store could not be saved (see the log)");
 }
 
 MIMBELU_SCENARIO_COMMAND(dump, "dump", "dump", "every stored key, sorted, as: dump <key> = <type> <value>") {

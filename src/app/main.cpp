@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/platform/Window.h"
 #include "engine/time/TimeZone.h"
 
 namespace {
@@ -152,14 +153,23 @@ int main(int argc, char** argv) {
     Game game(options);
     if (!game.Open()) {
       std::cerr << "mimbelu: " << game.openError() << '\n';
+      // A player who started the game from a menu sees no terminal.
+      if (!screenshot) Window::ShowMessage("Mimbelu", game.openError(), true);
       return 1;
+    }
+    if (!game.openWarning().empty()) {
+      std::cerr << "mimbelu: warning: " << game.openWarning() << '\n';
+      if (!screenshot) Window::ShowMessage("Mimbelu", game.openWarning(), false);
     }
     WindowedOptions w;
     if (screenshot) w.screenshot = *screenshot;
     w.frames = frames;
     w.quitOnEscape = gallery;
-    const int code = RunWindowed(game, w);
-    game.Close();
+    int code = RunWindowed(game, w);
+    if (!game.Close()) {
+      std::cerr << "mimbelu: the game could not be saved (see the log)\n";
+      if (code == 0) code = 1;
+    }
     SayStopped();
     return QuitSignals::ExitCode(code);
   }
@@ -183,6 +193,7 @@ int main(int argc, char** argv) {
     std::cerr << "mimbelu: " << game.openError() << '\n';
     return 1;
   }
+  if (!game.openWarning().empty()) std::cerr << "mimbelu: warning: " << game.openWarning() << '\n';
   int code = 0;
   {
     ScenarioRunner runner(game, std::cout, std::cerr);
@@ -190,7 +201,10 @@ int main(int argc, char** argv) {
     game.Stop();
   }
   const std::filesystem::path logFile = Log::FilePath();
-  game.Close();
+  if (!game.Close()) {
+    std::cerr << "mimbelu: the game could not be saved at the end of the script (see the log)\n";
+    if (code == 0) code = 1;
+  }
   // An error in the log (a broken catalogue, a store that keeps nothing) fails the run even
   // when every command did what it was asked.
   if (const int errors = Log::ErrorCount(); errors > 0) {

@@ -16,6 +16,12 @@ namespace {
 Window* g_current = nullptr;
 }
 
+bool Window::ShowMessage(const std::string& title, const std::string& message, bool error) {
+  const Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
+  SDL_Window* parent = Current() ? Current()->sdlWindow() : nullptr;
+  return SDL_ShowSimpleMessageBox(flags, title.c_str(), message.c_str(), parent) == 0;
+}
+
 Window* Window::Current() { return g_current; }
 
 Window::~Window() { Close(); }

@@ -51,6 +51,9 @@ public:
   bool Open(const WindowOptions& options);
   void Close();
   static Window* Current();
+  // A message box for what the player must read before the game goes on or stops (a save that
+  // cannot be used); over the current window when there is one. False without a display.
+  static bool ShowMessage(const std::string& title, const std::string& message, bool error);
 
   SDL_Window* sdlWindow() const { return window_; }
   SDL_GLContext glContext() const { return context_; }

@@ -2,7 +2,7 @@
 // The preference store: typed values under string keys, held in memory, made durable by Save().
 //
 //   PrefStore store;
-//   store.Open(dataDir);               // <dir>/prefs.sqlite + <dir>/prefs.key; false = memory only
+//   if (!store.Open(dataDir)) Fail(store.OpenError());   // <dir>/prefs.sqlite + <dir>/prefs.key
 //   store.SetFloat("estomagovalue", 42.5f);
 //   store.Save();                      // one transaction with every key changed since last Save
 //   float v = store.GetFloat("estomagovalue");   // absent, or another type: 0 (or the fallback)
@@ -11,9 +11,25 @@
 //
 // On disk every value is sealed (XChaCha20-Poly1305) with a per-installation key from prefs.key
 // and the value's key name and type as associated data: a value edited by hand or copied under
-// another key fails to open and reads as absent, with one error line. A database that is not
-// ours, or is damaged, or cannot be opened with the key file, is moved aside
-// (prefs.sqlite.damaged-<time>) and a fresh store started; the game never stops on its save data.
+// another key fails to open and reads as absent, with one error line.
+//
+// Files: the data directory's real path is resolved once (a linked home is fine) and every file
+// inside it is opened without following links. The directory is kept 0700, the key and the
+// database 0600 (looser modes are tightened, with a log line).
+//
+// What Open() does with what it finds:
+// - a database that is damaged: every row that still reads and opens with the key is saved into
+//   a fresh store, the old file is moved aside (prefs.sqlite.damaged-<time>), and the log says
+//   how many values were kept and lost. A database of another key, or a key file that is missing
+//   or damaged (a regular file of the wrong size), moves the database aside the same way;
+// - a key file that is there but cannot be read (no permission, a directory, a link), a database
+//   written by a newer version, or a damaged file that cannot be moved aside: Open() fails with
+//   OpenError() and touches nothing. Nothing is ever deleted;
+// - a directory or database that cannot be written: the values are read, one warning is logged,
+//   IsReadOnly() is true and every Save() with changes fails (the changes stay in memory).
+// A Save() is one SQLite transaction in WAL mode: with PrefDurability::Full, one fdatasync of
+// the write-ahead log, which is sized in full when the store opens so that a flush overwrites it
+// in place (no change of size for the file system to journal).
 // Not thread-safe: the game uses it from the main thread only.
 #include <cstdint>
 #include <filesystem>
@@ -58,12 +74,18 @@ public:
   PrefStore& operator=(const PrefStore&) = delete;
 
   // Replaces the values in memory by the ones stored in dir (created, mode 0700, if missing).
-  // Returns false only if no file store could be set up at all; the store then keeps working in
-  // memory. Damaged data is logged and set aside, and still returns true.
+  // False when the saved game cannot be used as it is (OpenError() says why, and the log); the
+  // store then works in memory, but the game should stop rather than play over it. Damaged data
+  // is salvaged and set aside, and still returns true; so does a read-only store.
   bool Open(const std::filesystem::path& dir, PrefDurability durability = PrefDurability::Full);
   // Drops unsaved changes and every value in memory; the store is empty and in memory again.
   void Close();
+  // Backed by a database file (possibly read-only).
   bool IsOpen() const;
+  // Opened on a directory or database that cannot be written: Save() fails while changes wait.
+  bool IsReadOnly() const { return readOnly_; }
+  // Why the last Open() failed, one sentence; empty after a success.
+  const std::string& OpenError() const { return openError_; }
 
   bool HasKey(std::string_view key) const;
   // A missing key, or one holding another type, reads as the fallback.
@@ -83,7 +105,8 @@ public:
   void DeleteKey(std::string_view key);
 
   // Writes every key set or deleted since the last Save in one transaction. In memory: nothing
-  // to do, true. False (error logged, changes kept for the next Save) if the write failed.
+  // to do, true. False (changes kept for the next Save) if the write failed (logged) or the
+  // store is read-only (said once, by Open).
   bool Save();
   // Keys set or deleted and not saved yet.
   size_t PendingChanges() const { return pending_; }
@@ -108,6 +131,8 @@ private:
 
   std::unordered_map<std::string, Slot, StringHash, std::equal_to<>> slots_;
   size_t pending_ = 0;
+  bool readOnly_ = false;
+  std::string openError_;
   std::unique_ptr<Database> db_;
 };
 

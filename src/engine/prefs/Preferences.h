@@ -9,6 +9,12 @@
 // Until Open() is called (the program does it with its data directory) the store lives purely
 // in memory, which is what unit tests of other subsystems want; ResetInMemory() empties it
 // between tests. Close() drops unsaved changes: call Save() first when quitting.
+//
+// Open() fails, touching nothing, when the saved game cannot be used as it is (Store().OpenError()
+// says why: an unreadable key file, a store of a newer version, a damaged store that cannot be
+// moved aside); a damaged store is otherwise salvaged into a fresh one (PrefStore.h). On a
+// folder or store that cannot be written the values are read and IsReadOnly() is true: Save()
+// then fails whenever there are changes, and the caller reports it.
 #include "engine/prefs/PrefStore.h"
 
 namespace mimbelu {
@@ -19,6 +25,7 @@ public:
   static void Close();
   static void ResetInMemory() { Close(); }
   static bool IsOpen() { return Store().IsOpen(); }
+  static bool IsReadOnly() { return Store().IsReadOnly(); }
 
   static bool HasKey(std::string_view key) { return Store().HasKey(key); }
   static int32_t GetInt(std::string_view key, int32_t fallback = 0) { return Store().GetInt(key, fallback); }
