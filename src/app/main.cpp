@@ -157,10 +157,8 @@ int main(int argc, char** argv) {
       if (!screenshot) Window::ShowMessage("Mimbelu", game.openError(), true);
       return 1;
     }
-    if (!game.openWarning().empty()) {
-      std::cerr << "mimbelu: warning: " << game.openWarning() << '\n';
-      if (!screenshot) Window::ShowMessage("Mimbelu", game.openWarning(), false);
-    }
+    // The store has logged the warning (and the log reaches stderr); the player gets a box.
+    if (!game.openWarning().empty() && !screenshot) Window::ShowMessage("Mimbelu", game.openWarning(), false);
     WindowedOptions w;
     if (screenshot) w.screenshot = *screenshot;
     w.frames = frames;
@@ -193,7 +191,6 @@ int main(int argc, char** argv) {
     std::cerr << "mimbelu: " << game.openError() << '\n';
     return 1;
   }
-  if (!game.openWarning().empty()) std::cerr << "mimbelu: warning: " << game.openWarning() << '\n';
   int code = 0;
   {
     ScenarioRunner runner(game, std::cout, std::cerr);

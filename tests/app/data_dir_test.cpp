@@ -179,7 +179,7 @@ TEST_F(DataDirTest, AReadOnlyDataDirectoryIsReadAndEverySaveFails) {
     const Outcome r = Script("pref-get estrellitas\npref-set int estrellitas 5\npref-get estrellitas\n", data);
     fs::permissions(data, fs::perms::owner_all);
     EXPECT_EQ(r.out, "pref-get estrellitas = int 1234\npref-get estrellitas = int 5\n") << "played on from memory";
-    EXPECT_EQ(Count(r.err, "nothing of this game will be saved"), 1u) << r.err;
+    EXPECT_EQ(Count(r.err, "nothing will be saved"), 1u) << r.err;
     EXPECT_NE(r.err.find("error: 2: pref-set int estrellitas 5: "), std::string::npos) << r.err;
     EXPECT_NE(r.code, 0);
   });
