@@ -1,5 +1,6 @@
 #include "localization/LocalizationManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fmt/format.h>
@@ -81,13 +82,14 @@ bool LocalizationManager::ParseLanguage(std::string_view xml, const std::string&
   out.textKeyValueList.clear();
   out.textKeyValueList.reserve(root.children.size());
   for (XmlElement& entry : root.children) {
-    const std::string* key = entry.Attribute("key");
-    if (!key) {
+    auto key = std::find_if(entry.attributes.begin(), entry.attributes.end(),
+                            [](const auto& a) { return a.first == "key"; });
+    if (key == entry.attributes.end()) {
       // One entry without its key loses that entry, not the language.
       Log::Warning(fmt::format("language file {}:{}: <{}> has no key; left out", name, entry.line, entry.name));
       continue;
     }
-    out.textKeyValueList.push_back({*key, std::move(entry.text)});
+    out.textKeyValueList.push_back({std::move(key->second), std::move(entry.text)});
   }
   return true;
 }

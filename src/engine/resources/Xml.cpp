@@ -2,36 +2,55 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <pugixml.hpp>
 
 namespace mimbelu {
 namespace {
 
-// Byte offsets to line numbers: the offsets of every line break, searched.
+// Byte offsets to line numbers. Elements are visited in document order, so a cursor that only
+// moves forward counts every line break once.
 class Lines {
 public:
-  explicit Lines(std::string_view text) {
-    for (size_t i = 0; i < text.size(); ++i)
-      if (text[i] == '\n') breaks_.push_back(static_cast<ptrdiff_t>(i));
-  }
-  int At(ptrdiff_t offset) const {
+  explicit Lines(std::string_view text) : text_(text) {}
+  int At(ptrdiff_t offset) {
     if (offset < 0) return 0;
-    return static_cast<int>(std::upper_bound(breaks_.begin(), breaks_.end(), offset - 1) - breaks_.begin()) + 1;
+    const size_t to = std::min(static_cast<size_t>(offset), text_.size());
+    if (to < at_) {  // an offset behind the cursor (not expected): count from the start
+      at_ = 0;
+      line_ = 1;
+    }
+    while (at_ < to) {
+      const void* nl = std::memchr(text_.data() + at_, '\n', to - at_);
+      if (!nl) {
+        at_ = to;
+        break;
+      }
+      ++line_;
+      at_ = static_cast<size_t>(static_cast<const char*>(nl) - text_.data()) + 1;
+    }
+    return line_;
   }
 
 private:
-  std::vector<ptrdiff_t> breaks_;
+  std::string_view text_;
+  size_t at_ = 0;
+  int line_ = 1;
 };
 
-void Convert(const pugi::xml_node& node, XmlElement& out, const Lines& lines) {
+void Convert(const pugi::xml_node& node, XmlElement& out, Lines& lines) {
   out.name = node.name();
   out.line = lines.At(node.offset_debug());
-  for (const pugi::xml_attribute& a : node.attributes()) out.attributes.emplace_back(a.name(), a.value());
+  size_t attributes = 0, elements = 0;
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) ++attributes;
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) elements += c.type() == pugi::node_element;
+  out.attributes.reserve(attributes);
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+    out.attributes.emplace_back(a.name(), a.value());
   out.text = node.text().get();
-  for (const pugi::xml_node& child : node.children()) {
-    if (child.type() != pugi::node_element) continue;
-    Convert(child, out.children.emplace_back(), lines);
-  }
+  out.children.reserve(elements);
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) Convert(c, out.children.emplace_back(), lines);
 }
 
 }  // namespace
@@ -47,7 +66,7 @@ bool XmlElement::Parse(std::string_view xml, XmlElement& root, std::string& erro
   pugi::xml_document doc;
   const pugi::xml_parse_result result =
       doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
-  const Lines lines(xml);
+  Lines lines(xml);
   if (!result) {
     std::string why = result.description();
     if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
