@@ -78,7 +78,7 @@ private:
 
   bool loaded_ = false;
   std::string language_;
-  int order_ = 0;  // which CJK face is asked first: 0 none, else 1 + its index in fonts_ order
+  int order_ = 0;  // which CJK face is asked first: 0 none, else 1 + its language's line in Font.cpp's table
   // [0] DejaVu, then the CJK faces found (Japanese, Korean, Chinese), opened on first use.
   std::vector<std::unique_ptr<LoadedFont>> fonts_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
