@@ -76,10 +76,24 @@ bool ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
 
 Scene* ScenarioRunner::scene() { return game_.scene(); }
 
-void ScenarioRunner::Result(const std::string& value) { out_ << line_ << " = " << value << std::endl; }
+namespace {
+// One answer is one line: a line break inside a value (a two-line banner) is written as \n.
+std::string OneLine(const std::string& value) {
+  std::string out;
+  out.reserve(value.size());
+  for (const char c : value) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+}  // namespace
+
+void ScenarioRunner::Result(const std::string& value) { out_ << line_ << " = " << OneLine(value) << std::endl; }
 
 void ScenarioRunner::Print(const std::string& query, const std::string& value) {
-  out_ << query << " = " << value << std::endl;
+  out_ << query << " = " << OneLine(value) << std::endl;
 }
 
 void ScenarioRunner::Fail(const std::string& message) {

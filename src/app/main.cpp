@@ -1,4 +1,5 @@
 // mimbelu: the desktop program. See --help.
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/platform/SystemLocale.h"
 #include "engine/platform/Window.h"
 #include "engine/time/TimeZone.h"
 
@@ -36,6 +38,9 @@ void PrintHelp(std::ostream& out) {
          "  --tz ZONE           the local time zone, e.g. Europe/Madrid\n"
          "                      (default: the system's)\n"
          "  --seed N            seed of the random generator (default 1)\n"
+         "  --locale LL_CC      the system language for this run, e.g. ja_JP or pt_BR\n"
+         "                      (default: $LANGUAGE, $LC_ALL, $LC_MESSAGES or $LANG); a\n"
+         "                      language the player chose in the game still wins\n"
          "  --screenshot FILE   render the main scene in a hidden window, save the frame\n"
          "                      (.png or .jpg) and exit\n"
          "  --frames N          with --screenshot: frames to render first (default 60)\n"
@@ -68,6 +73,15 @@ bool LooksLikeZoneName(const std::string& zone) {
   return !body.empty() && body[0] != '/' && body[0] != '.';
 }
 
+// "ja_JP", "pt_BR.UTF-8", "sr_RS@latin", "C": letters first, then only the characters of a
+// locale name (no path, no spaces).
+bool LooksLikeLocale(const std::string& locale) {
+  if (locale.empty() || !std::isalpha(static_cast<unsigned char>(locale[0]))) return false;
+  for (const char c : locale)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.' && c != '@') return false;
+  return true;
+}
+
 bool SayStopped() {
   const int signal = mimbelu::QuitSignals::Received();
   if (signal) std::cerr << "mimbelu: stopped by " << mimbelu::QuitSignals::Name(signal) << '\n';
@@ -81,7 +95,7 @@ int main(int argc, char** argv) {
   GameOptions options;
   options.dataDir = Game::DefaultDataDir();
   bool headless = false;
-  std::optional<std::string> script, tz, screenshot;
+  std::optional<std::string> script, tz, screenshot, locale;
   int frames = 60;
   uint64_t seed = 1;
 
@@ -98,7 +112,7 @@ int main(int argc, char** argv) {
       return Usage("unexpected argument \"" + arg + "\"");
     }
     const bool takesValue = arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--tz" ||
-                            arg == "--seed" || arg == "--screenshot" || arg == "--frames";
+                            arg == "--seed" || arg == "--screenshot" || arg == "--frames" || arg == "--locale";
     const bool known = takesValue || arg == "--help" || arg == "-h" || arg == "--version" || arg == "--headless" ||
                        arg == "--gallery";
     if (!known) return Usage("unknown option " + arg);
@@ -130,6 +144,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--tz") {
       if (!LooksLikeZoneName(v)) return Usage("--tz takes a zone name such as Europe/Madrid, not \"" + v + "\"");
       tz = v;
+    } else if (arg == "--locale") {
+      if (!LooksLikeLocale(v)) return Usage("--locale takes a locale name such as ja_JP, not \"" + v + "\"");
+      locale = v;
     } else if (arg == "--screenshot") {
       screenshot = v;
     } else if (arg == "--frames") {
@@ -145,6 +162,7 @@ int main(int argc, char** argv) {
   if (gallery) options.scenePrefab = "prefabs/gallery";
 
   if (tz && !TimeZone::Set(*tz)) return Usage("unknown time zone " + *tz);
+  if (locale) SystemLocale::Set(*locale);
   Random::InitState(seed);
   // Before any window: SDL leaves alone the signals that already have a handler.
   QuitSignals::Install();

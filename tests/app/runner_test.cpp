@@ -95,7 +95,8 @@ TEST_F(ProgramTest, Scenarios) {
     SCOPED_TRACE(entry.path().filename().string());
     fs::remove_all(dir / "data");
     const std::string script = Slurp(entry.path());
-    const Outcome r = Script(script);
+    // The scenarios read English texts whatever language the machine running them speaks.
+    const Outcome r = Script(script, "--tz UTC --locale en_US");
     EXPECT_EQ(r.code, 0) << r.err;
     const std::vector<std::string> out = Lines(r.out);
     // Answers are matched in order: an expectation takes the next output line that answers
@@ -126,13 +127,31 @@ TEST_F(ProgramTest, Scenarios) {
   EXPECT_GT(files, 0);
 }
 
+// --locale stands in for the machine's language (LANG and the rest) in headless runs too.
+TEST_F(ProgramTest, LocalePicksTheLanguageOfAFirstStart) {
+  const struct {
+    const char* locale;
+    const char* answer;
+  } cases[] = {{"pt_BR.UTF-8", "6"}, {"ja_JP", "1"}, {"C", "0"}};
+  for (const auto& c : cases) {
+    fs::remove_all(dir / "data");
+    const Outcome r = Program("--headless --data-dir '" + (dir / "data").string() + "' --locale " + c.locale +
+                                  " --script -",
+                              "start\nget LocalizationManager.currentLanguageID\ntext No_such_key\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, std::string("get LocalizationManager.currentLanguageID = ") + c.answer + "\ntext No_such_key = \"\"\n")
+        << c.locale;
+  }
+  EXPECT_EQ(Program("--headless --locale ../ja --script -").code, 2);
+}
+
 TEST_F(ProgramTest, HelpListsOptionsAndEveryCommand) {
   const Outcome r = Program("--help");
   EXPECT_EQ(r.code, 0);
   for (const char* text : {"--data-dir DIR", "--headless", "--script FILE", "--tz ZONE", "--seed N", "clock <ISO-8601",
                            "advance <duration>", "start", "run <duration>", "frames <n>", "pref-set <int|float|string|bool|date>",
                            "pref-get <key>", "pref-del <key>", "get [<object>:]<Component>.<field>", "call ", "key escape",
-                           "restart", "dump"})
+                           "restart", "dump", "--locale LL_CC", "text <key>"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
   const Outcome v = Program("--version");
   EXPECT_EQ(v.code, 0);

@@ -1,6 +1,7 @@
 #pragma once
 // A small main scene built in code: the vitals object and everything it talks to, a fake wall
-// clock at 2021-03-01 11:00 UTC, the store in memory and a recording analytics service.
+// clock at 2021-03-01 11:00 UTC, the store in memory, a recording analytics service, an English
+// system language and the test language pair (support/LanguageFixture.h).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SystemLocale.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/StoredDate.h"
 #include "engine/render/Material.h"
@@ -27,6 +29,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/TimeZone.h"
 #include "localization/LocalizationManager.h"
+#include "support/LanguageFixture.h"
 #include "ui/InterfaceManager.h"
 #include "vitals/ControlVariables.h"
 
@@ -38,6 +41,7 @@ protected:
 
   void SetUp() override {
     TimeZone::Set("UTC");
+    SystemLocale::Set("en_US");
     clock = std::make_shared<FakeClock>(DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Utc));
     WallClock::Set(clock);
     Preferences::ResetInMemory();
@@ -54,6 +58,7 @@ protected:
     Preferences::ResetInMemory();
     Input::Reset();
     Application::ClearQuit();
+    SystemLocale::Set("");
   }
 
   // Back to the state SetUp leaves: no scene, an empty store, the clock at its start. For
@@ -72,7 +77,11 @@ protected:
     scene->time().fixedDeltaTime = 0.02f;
 
     scene->CreateObject("InterfaceManager").AddComponent<InterfaceManager>();
-    scene->CreateObject("LocalizationManager").AddComponent<LocalizationManager>();
+    GameObject& textos = scene->CreateObject("LocalizationManager");
+    auto idiomas = std::make_unique<LocalizationManager>();
+    idiomas->languageFiles = FixtureLanguages();
+    textos.AddComponentDeferred(std::move(idiomas));
+    scene->AwakeTree(textos);
     GameObject& escenarios = scene->CreateObject("SistemaEscenarios");
     escenarios.tag = "SistemaEscenarios";
     escenarios.AddComponent<EscenarioDatabase>();

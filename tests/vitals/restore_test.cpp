@@ -28,8 +28,8 @@ TEST_F(VitalsTest, FirstStartWritesTheMissingKeysButNotTheLevel) {
   EXPECT_TRUE(vitals->nacio);
 
   EXPECT_TRUE(InterfaceManager::instance->PanelNombre);
-  EXPECT_EQ(InterfaceManager::instance->LevelText, "Level 1");
-  EXPECT_EQ(InterfaceManager::instance->textoNacimiento, "Baby_was_born_on  01/03/2021");
+  EXPECT_EQ(InterfaceManager::instance->LevelText, "Lvl 1");
+  EXPECT_EQ(InterfaceManager::instance->textoNacimiento, "Born  01/03/2021");
 
   const auto arranque = analytics->Named("Arranque");
   ASSERT_EQ(arranque.size(), 1u);
@@ -167,10 +167,10 @@ TEST_F(VitalsTest, StoredStateIsRestored) {
   EXPECT_EQ(vitals->Level, 4);
   EXPECT_EQ(vitals->PorcentajeLevel, 37.5f);
   EXPECT_EQ(vitals->AlimentacionEfectiva, 5000.0f);
-  EXPECT_EQ(InterfaceManager::instance->LevelText, "Level 4");
+  EXPECT_EQ(InterfaceManager::instance->LevelText, "Lvl 4");
   EXPECT_EQ(InterfaceManager::instance->barranivel, 37.5f);
-  EXPECT_EQ(InterfaceManager::instance->BannerString, "Watch_a_trailer_1\n+23 stars !!!!!");
-  EXPECT_EQ(InterfaceManager::instance->BannerTiendaString, "Buy_some_stars 23  stars!!");
+  EXPECT_EQ(InterfaceManager::instance->BannerString, "Trailer: 1 star, 1 more!\n+23 stars !!!!!");
+  EXPECT_EQ(InterfaceManager::instance->BannerTiendaString, "Get 23  stars!!");
 
   const auto arranque = analytics->Named("Arranque");
   ASSERT_EQ(arranque.size(), 1u);
@@ -202,8 +202,8 @@ TEST_F(VitalsTest, LanguageChangeRebuildsOfferAndLevel) {
   InterfaceManager::instance->BannerString.clear();
   LocalizationManager::instance->SetCurrentID(7);
   EXPECT_EQ(vitals->Level, 6);
-  EXPECT_EQ(InterfaceManager::instance->LevelText, "Level 6");
-  EXPECT_EQ(InterfaceManager::instance->BannerString, "Watch_a_trailer_1\n+29 stars !!!!!");
+  EXPECT_EQ(InterfaceManager::instance->LevelText, "Niv 6");
+  EXPECT_EQ(InterfaceManager::instance->BannerString, "Anuncio: ¡1 estrella!\n+29 estrellas !!!!!");
   EXPECT_EQ(Preferences::GetInt("idioma"), 7);
 }
 

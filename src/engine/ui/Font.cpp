@@ -41,8 +41,41 @@ struct FontLibrary::LoadedFont {
   std::vector<unsigned char> data;
   stbtt_fontinfo info{};
   std::string file;
+  std::string language;  // "" for the main font, else the CJK language it is drawn for
+  int index = 0;         // face within a collection (.ttc)
+  bool opened = false, failed = false;
   float Scale(int px) const { return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(px)); }
 };
+
+namespace {
+// The CJK faces, each for the language whose forms it draws, with the Debian package that
+// brings it. The first file found of each line is used.
+struct CjkFace {
+  const char* language;
+  const char* package;
+  std::vector<std::string> direct, names;
+};
+const std::vector<CjkFace>& CjkFaces() {
+  static const std::vector<CjkFace> faces = {
+      {"ja", "fonts-ipafont-gothic",
+       {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"},
+       {"ipag.ttf", "VL-Gothic-Regular.ttf"}},
+      {"ko", "fonts-nanum", {"/usr/share/fonts/truetype/nanum/NanumGothic.ttf"}, {"NanumGothic.ttf", "UnDotum.ttf"}},
+      {"zh", "fonts-wqy-microhei", {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
+       {"wqy-microhei.ttc", "wqy-zenhei.ttc", "DroidSansFallbackFull.ttf"}},
+  };
+  return faces;
+}
+
+// 0 for no CJK preference, else 1 + the language's line in CjkFaces().
+int OrderOf(std::string_view language) {
+  const std::string_view code = language.substr(0, 2);
+  const auto& faces = CjkFaces();
+  for (size_t i = 0; i < faces.size(); ++i)
+    if (code == faces[i].language) return static_cast<int>(i) + 1;
+  return 0;
+}
+}  // namespace
 
 struct FontLibrary::Packer {
   stbrp_context context{};
@@ -60,34 +93,58 @@ FontLibrary& FontLibrary::Get() {
 
 FontLibrary::~FontLibrary() = default;
 
+bool FontLibrary::Open(LoadedFont& f) {
+  if (f.opened || f.failed) return f.opened;
+  std::ifstream in(f.file, std::ios::binary);
+  f.data.assign(std::istreambuf_iterator<char>(in), {});
+  const int offset = f.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.data.data(), f.index);
+  if (offset < 0 || !stbtt_InitFont(&f.info, f.data.data(), offset)) {
+    Log::Error("interface font " + f.file + " could not be read");
+    f.data.clear();
+    f.failed = true;
+    return false;
+  }
+  f.opened = true;
+  return true;
+}
+
 void FontLibrary::Load() {
   if (loaded_) return;
   loaded_ = true;
   packer_ = std::make_unique<Packer>();
-  auto open = [&](const fs::path& path) -> bool {
-    if (path.empty()) return false;
-    std::ifstream in(path, std::ios::binary);
-    auto f = std::make_unique<LoadedFont>();
-    f->data.assign(std::istreambuf_iterator<char>(in), {});
-    f->file = path.string();
-    const int offset = stbtt_GetFontOffsetForIndex(f->data.data(), 0);
-    if (f->data.empty() || offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
-      Log::Error("interface font " + path.string() + " could not be read");
-      return false;
-    }
-    fonts_.push_back(std::move(f));
-    return true;
-  };
   const fs::path main = FindFont({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, {"DejaVuSans.ttf"});
-  if (!open(main)) {
+  auto dejavu = std::make_unique<LoadedFont>();
+  dejavu->file = main.string();
+  if (main.empty() || !Open(*dejavu)) {
     Log::Error("interface font DejaVuSans.ttf not found (install fonts-dejavu-core); text is drawn as boxes");
     return;
   }
-  const fs::path cjk = FindFont({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
-                                {"wqy-microhei.ttc", "wqy-zenhei.ttc", "NotoSansCJK-Regular.ttc",
-                                 "DroidSansFallbackFull.ttf"});
-  if (!open(cjk))
-    Log::Warning("no CJK interface font found (install fonts-wqy-microhei); those glyphs are drawn as boxes");
+  fonts_.push_back(std::move(dejavu));
+  std::string missing;
+  for (const CjkFace& face : CjkFaces()) {
+    const fs::path path = FindFont(face.direct, face.names);
+    if (path.empty()) {
+      missing += std::string(missing.empty() ? "" : " ") + face.package;
+      continue;
+    }
+    auto f = std::make_unique<LoadedFont>();
+    f->file = path.string();
+    f->language = face.language;
+    fonts_.push_back(std::move(f));
+  }
+  if (!missing.empty())
+    Log::Warning("CJK interface fonts missing (install " + missing + "); " +
+                 (fonts_.size() > 1 ? "another face draws those languages" : "their glyphs are drawn as boxes"));
+}
+
+void FontLibrary::SetLanguage(std::string_view language) {
+  language_ = std::string(language);
+  order_ = OrderOf(language);
+}
+
+std::string FontLibrary::FontFile(int font) {
+  Load();
+  return font >= 0 && static_cast<size_t>(font) < fonts_.size() ? fonts_[font]->file : std::string();
 }
 
 bool FontLibrary::hasFont() {
@@ -127,7 +184,8 @@ float FontLibrary::Kerning(uint32_t a, uint32_t b, int px) {
 }
 
 const Glyph& FontLibrary::GetGlyph(uint32_t cp, int px) {
-  const uint64_t key = (static_cast<uint64_t>(px) << 32) | cp;
+  // Code points fit in 21 bits; the face order sits above them, so each order keeps its glyphs.
+  const uint64_t key = (static_cast<uint64_t>(px) << 32) | (static_cast<uint64_t>(order_) << 24) | (cp & 0xFFFFFF);
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return it->second;
   Load();
@@ -165,11 +223,23 @@ const Glyph& FontLibrary::Rasterise(uint64_t key, uint32_t cp, int px) {
   int w = 0, h = 0;
   std::vector<unsigned char> bitmap;  // rows top-down
   int fontIndex = -1, glyphIndex = 0;
-  for (size_t i = 0; i < fonts_.size() && fontIndex < 0; ++i)
+  // DejaVu first, then the face of the language spoken, then the other CJK faces.
+  std::vector<size_t> order;
+  order.reserve(fonts_.size());
+  if (!fonts_.empty()) order.push_back(0);
+  const char* preferred = order_ > 0 ? CjkFaces()[order_ - 1].language : "";
+  for (size_t i = 1; i < fonts_.size(); ++i)
+    if (fonts_[i]->language == preferred) order.push_back(i);
+  for (size_t i = 1; i < fonts_.size(); ++i)
+    if (fonts_[i]->language != preferred) order.push_back(i);
+  for (size_t i : order) {
+    if (!Open(*fonts_[i])) continue;
     if (int gi = stbtt_FindGlyphIndex(&fonts_[i]->info, static_cast<int>(cp)); gi != 0) {
       fontIndex = static_cast<int>(i);
       glyphIndex = gi;
+      break;
     }
+  }
   const bool whitespace = cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0xA0;
   if (fontIndex >= 0) {
     const auto& f = *fonts_[fontIndex];

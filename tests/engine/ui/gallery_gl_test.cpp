@@ -3,6 +3,7 @@
 
 #include <imgui.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/MainLoop.h"
@@ -46,9 +47,16 @@ TEST(GalleryGl, TextIsDrawnInItsColourInsideItsRectangle) {
     ASSERT_TRUE(renderer.ok());
     auto& cam = scene.CreateObject("Main Camera");
     cam.AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
-    auto gallery = Resources::Load<Prefab>("prefabs/gallery");
-    ASSERT_TRUE(gallery);
-    ASSERT_TRUE(Instantiate(*gallery));
+    {
+      // The gallery's language page is made of the game's localized labels, which this
+      // engine-only program does not have: those pieces, and only those, are skipped.
+      Log::Capture log;
+      auto gallery = Resources::Load<Prefab>("prefabs/gallery");
+      ASSERT_TRUE(gallery);
+      ASSERT_TRUE(Instantiate(*gallery));
+      for (const auto& line : log.Lines())
+        EXPECT_NE(line.text.find("unknown component type \"Localization"), std::string::npos) << line.text;
+    }
     int overlayFrames = 0;
     ImGuiOverlay::Add(nullptr, [&] {
       ++overlayFrames;
