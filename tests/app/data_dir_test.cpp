@@ -1,5 +1,6 @@
 // The program on real data directories: linked homes, no home, paths that are not folders, save
 // data that cannot be read or written. Each run is the real program, with its own environment.
+#include "support/Files.h"
 #include "support/Unprivileged.h"
 
 #include <fmt/format.h>
@@ -33,12 +34,7 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using mimbelu::testing::Slurp;
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Files.h"
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -28,12 +30,7 @@ struct Outcome {
   std::string err;
 };
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using mimbelu::testing::Slurp;
 
 class ProgramTest : public ::testing::Test {
 protected:

@@ -13,15 +13,12 @@
 #include <string>
 #include <thread>
 
+#include "support/Files.h"
+
 namespace {
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using mimbelu::testing::Slurp;
 
 TEST(WindowSignalTest, SigtermAndSighupCloseTheGameAndSave) {
   const fs::path dir = fs::temp_directory_path() / ("mimbelu_window_signal_" + std::to_string(::getpid()));

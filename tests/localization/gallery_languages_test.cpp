@@ -11,15 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "support/Files.h"
+
 namespace {
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using mimbelu::testing::Slurp;
 
 TEST(GalleryLanguages, TheLanguagePageSpeaksTheLanguageOfTheLocale) {
   const fs::path dir = fs::temp_directory_path() / ("mimbelu_gallery_lang_" + std::to_string(::getpid()));

@@ -1,6 +1,7 @@
 // The debug log's file (private, never through a link, capped with one older file kept) and
 // what reaches stderr when the log is quiet.
 #include "engine/core/Log.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,7 @@ namespace mimbelu {
 namespace {
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using mimbelu::testing::Slurp;
 
 class LogFileTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The desktop analytics file is the player's: created private, never written through a link.
 #include "engine/core/Log.h"
 #include "engine/services/AnalyticsJsonLines.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 namespace mimbelu {
 namespace {
 namespace fs = std::filesystem;
+using mimbelu::testing::Slurp;
 
 class AnalyticsFileTest : public ::testing::Test {
 protected:
@@ -23,12 +25,6 @@ protected:
     dir_ = pattern;
   }
   void TearDown() override { fs::remove_all(dir_); }
-  static std::string Slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   fs::path dir_;
 };
 

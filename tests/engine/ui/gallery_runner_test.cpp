@@ -12,15 +12,12 @@
 #include <sstream>
 #include <string>
 
+#include "support/Files.h"
+
 namespace {
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using mimbelu::testing::Slurp;
 
 // Runs the gallery headless with a script; answers each query line with what it printed.
 std::map<std::string, std::string> RunGallery(const std::string& script, std::string& errors) {
