@@ -1,6 +1,7 @@
 // Runner commands of the catalogue: read a field of an item or room record as the game holds
-// it now (run-time changes such as Comprado and Cantidad included), and rub an item over the
-// baby. Feeding, level points and stars go through `call ControlVariables.<method>`:
+// it now (run-time changes such as Comprado and Cantidad included). Rubbing an item over the
+// baby is `rub` (commands_pointer.cpp); feeding, level points and stars go through
+// `call ControlVariables.<method>`:
 //   call ControlVariables.alimentar 30          call ControlVariables.incrementaNivel 140
 //   call ControlVariables.restaEstrellitas 50   call ControlVariables.AnuncioVistoNoStatic
 #include <string>
@@ -9,9 +10,6 @@
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/EscenarioDatabase.h"
 #include "catalogue/ItemsDatabase.h"
-#include "engine/core/Project.h"
-#include "engine/input/Input.h"
-#include "vitals/ControlVariables.h"
 
 namespace mimbelu {
 namespace {
@@ -53,36 +51,6 @@ MIMBELU_SCENARIO_COMMAND(room, "room", "room <id>.<field>",
   std::string text;
   if (!RoomFieldText(*record, field, text)) return ctx.Fail("rooms have no field \"" + field + "\"");
   ctx.Result(text);
-}
-
-MIMBELU_SCENARIO_COMMAND(rub, "rub", "rub <itemId> <frames> <speed>",
-                         "rubs an item over the baby for n frames, the pointer moving <speed> screen widths per "
-                         "frame, then releases it (feeding, level points and stars go through the real operations: "
-                         "call ControlVariables.alimentar 30, .incrementaNivel 140, .RecompensaConEstrellas 5, "
-                         ".restaEstrellitas 50, .SetEstrellas 100, .AnuncioVistoNoStatic)") {
-  if (args.size() != 3) return ctx.Fail("usage: rub <itemId> <frames> <speed>");
-  int frames = 0;
-  float speed = 0;
-  if (!ParseWhole(args[1], 0, 1000000, frames) || !ParseFloat(args[2], speed) || !(speed >= 0))
-    return ctx.Fail("usage: rub <itemId> <frames> <speed> (frames 0 to 1000000, speed not negative)");
-  if (!ctx.RequireScene()) return;
-  if (!ItemsDatabase::instance || !ControlVariables::instance) return ctx.Fail("the scene has no catalogue or vitals");
-  const auto item = ItemsDatabase::instance->FindByIDNoStatic(args[0]);
-  if (!item) return ctx.Fail("no item has the id \"" + args[0] + "\"");
-  // Headless runs have no window: measure speeds against the canvas's reference size.
-  if (Screen::width() <= 0) Screen::SetSize(ProjectSettings::Get().canvasWidth, ProjectSettings::Get().canvasHeight);
-  glm::vec2 p = Input::mousePosition();
-  if (p.x == 0.0f) p.x = 1.0f;  // a zero coordinate reads as "no previous position"
-  if (p.y == 0.0f) p.y = 1.0f;
-  const float step = speed * static_cast<float>(Screen::width());
-  for (int i = 0; i < frames; ++i) {
-    ctx.RunFrames(1);
-    // Back and forth along x, as a finger rubs.
-    p.x += (i % 40 < 20 ? step : -step);
-    Input::SetMousePosition(p);
-    if (ControlVariables::instance) ControlVariables::instance->esteItemEstaSobreTi(*item);
-  }
-  if (ControlVariables::instance) ControlVariables::instance->limpiavariables();
 }
 
 }  // namespace mimbelu

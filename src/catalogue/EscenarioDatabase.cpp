@@ -27,6 +27,8 @@ void EscenarioDatabase::RefrescaStatic() {
 
 void EscenarioDatabase::refresca() { ++refrescos; }
 
+std::shared_ptr<EscenarioBaseItem> EscenarioDatabase::GetCurrent() { return instance ? instance->item : nullptr; }
+
 void EscenarioDatabase::SalvaFecha(std::string_view key, const DateTime& valor) { SaveDate(key, valor); }
 
 DateTime EscenarioDatabase::RecuperaFecha(std::string_view key) { return LoadDate(key); }

@@ -5,6 +5,7 @@
 //   EscenarioDatabase::RefrescaStatic();             // refill the bars after a level rise
 // For now it holds the light and the refresh entry point; the room list, switching and the
 // bars come with the catalogue.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ class EscenarioDatabase : public Component, public SceneInstance<EscenarioDataba
 
   // How many times the bars were asked to refill (nothing to fill until the catalogue exists).
   int refrescos = 0;
+
+  // The current room; none until room switching chooses one.
+  std::shared_ptr<EscenarioBaseItem> item;
+  static std::shared_ptr<EscenarioBaseItem> GetCurrent();  // none without an instance
+  std::shared_ptr<EscenarioBaseItem> GetCurrentNoEstatic() const { return item; }
 
   static void RefrescaStatic();
   void refresca();
