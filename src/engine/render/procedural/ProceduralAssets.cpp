@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/procedural/BabyMeshes.h"
+#include "engine/render/procedural/ItemMeshes.h"
 #include "engine/render/procedural/MeshGenerators.h"
 #include "engine/render/procedural/TextureGenerators.h"
 #include "engine/resources/Resources.h"
@@ -92,6 +93,7 @@ void RegisterProceduralAssets() {
     return Named(MakeFaceTexture(Size(a, 256), ColorArg(a, "skin", kBabySkin), a.Int("stage", 0), a.Int("stages", 5)), a);
   });
   RegisterBabyMeshes();
+  RegisterItemMeshes();
 }
 
 namespace {
