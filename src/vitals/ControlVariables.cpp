@@ -142,12 +142,6 @@ void ControlVariables::OnDestroy() { ReleaseInstance(this); }
 
 // ---- start-up restore -------------------------------------------------------------------------
 
-double ControlVariables::HorasDesde(std::string_view key) {
-  const double seconds = (DateTime::Now() - LoadDate(key)).TotalSeconds();
-  // A clock moved back would otherwise raise every need above its stored value.
-  return seconds > 0 ? seconds / 3600.0 : 0.0;
-}
-
 void ControlVariables::Start() {
   RestauraNombre();
   RestauraNacimiento();
@@ -193,7 +187,7 @@ bool ControlVariables::RestauraPar(std::string_view nombre, Guarded<float>& camp
     return false;
   }
   // In double, as the tick runs: a restart shows what the running game would have shown.
-  double restaurado = std::clamp(guardado + porHora * HorasDesde(fecha), minimo, maximo);
+  double restaurado = std::clamp(guardado + porHora * HoursSinceStoredDate(fecha), minimo, maximo);
   // Only a rate authored as infinite gets here (the tick says so): keep the stored value.
   if (!std::isfinite(restaurado)) restaurado = std::clamp(static_cast<double>(guardado), minimo, maximo);
   Fija(campo, exacta, restaurado);
@@ -363,7 +357,7 @@ void ControlVariables::PonCansancio() {
 
 // Soiled strictly more than 8 hours after the change; only a change cleans it.
 void ControlVariables::RevisaPanial() {
-  if ((DateTime::Now() - ultimoCambio).TotalHours() > 8.0) panialSucio = true;
+  if (HoursSince(ultimoCambio) > 8.0) panialSucio = true;
   if (particulasPanialAtt) particulasPanialAtt->SetEmission(panialSucio);
 }
 

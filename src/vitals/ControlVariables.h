@@ -257,8 +257,6 @@ private:
   void OcultarParte(int slot, bool ocultar);
   void MuestraOfertaAnuncio();
   void MuestraNivel();
-  // Hours since a stored date; a wall clock set back since then counts as no time.
-  static double HorasDesde(std::string_view key);
 
   NecesidadExacta gorduraExacta_, felicidadExacta_, saludExacta_, estomagoExacta_, sobreestomagoExacta_,
       suciedadExacta_;

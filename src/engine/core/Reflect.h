@@ -35,6 +35,10 @@ bool ValueToInt(const Value& v, int& out);
 bool ValueToFloat(const Value& v, float& out);
 bool ValueToString(const Value& v, std::string& out);
 Object* ValueToObject(const Value& v);
+std::shared_ptr<Asset> ValueToAsset(const Value& v);  // null unless the value holds an asset
+
+template <class T> struct IsAssetPointer : std::false_type {};
+template <class T> struct IsAssetPointer<std::shared_ptr<T>> : std::is_base_of<Asset, T> {};
 
 // Returns by value: a method taking `const std::string&` gets a temporary that outlives the call.
 template <class A>
@@ -56,6 +60,10 @@ std::remove_cvref_t<A> FromValue(const Value& v) {
                        std::is_same_v<T, glm::vec4>) {
     if (auto p = std::get_if<T>(&v)) return *p;
     return T{};
+  } else if constexpr (IsAssetPointer<T>::value) {
+    return std::dynamic_pointer_cast<typename T::element_type>(ValueToAsset(v));
+  } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Asset, std::remove_pointer_t<T>>) {
+    return dynamic_cast<T>(ValueToAsset(v).get());
   } else if constexpr (std::is_pointer_v<T>) {
     using P = std::remove_pointer_t<T>;
     Object* o = ValueToObject(v);
@@ -85,6 +93,7 @@ Value ToValue(R&& r) {
   else if constexpr (std::is_convertible_v<T, std::string>) return Value(std::string(r));
   else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
                      std::is_same_v<T, glm::vec4>) return Value(r);
+  else if constexpr (IsAssetPointer<T>::value) return Value(std::shared_ptr<Asset>(r));
   else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_pointer_t<T>>)
     return Value(Ref<Object>(r));
   else if constexpr (requires { r.Get(); } && std::is_convertible_v<decltype(r.Get()), Object*>)
@@ -250,7 +259,14 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
   static std::string ToText(const std::shared_ptr<T>& v) {
     return v ? (v->path.empty() ? std::string("(asset)") : v->path) : "null";
   }
-  static bool FromValue(std::shared_ptr<T>&, const Value&) { return false; }
+  // An asset of the field's class, or none; anything else leaves the field as it was.
+  static bool FromValue(std::shared_ptr<T>& out, const Value& v) {
+    if (std::holds_alternative<std::monostate>(v)) { out = nullptr; return true; }
+    auto a = std::dynamic_pointer_cast<T>(ValueToAsset(v));
+    if (!a) return false;
+    out = std::move(a);
+    return true;
+  }
 };
 
 template <class E>

@@ -86,6 +86,9 @@ std::string ValueToText(const Value& v) {
     std::string operator()(const glm::vec3& x) const { return VectorToText(&x[0], 3); }
     std::string operator()(const glm::vec4& x) const { return VectorToText(&x[0], 4); }
     std::string operator()(const Ref<Object>& o) const { return o ? o->name : "null"; }
+    std::string operator()(const std::shared_ptr<Asset>& a) const {
+      return a ? (a->path.empty() ? std::string("(asset)") : a->path) : "null";
+    }
   };
   return std::visit(Visitor{}, v);
 }
@@ -129,6 +132,11 @@ bool ValueToString(const Value& v, std::string& out) {
 
 Object* ValueToObject(const Value& v) {
   if (auto o = std::get_if<Ref<Object>>(&v)) return o->Get();
+  return nullptr;
+}
+
+std::shared_ptr<Asset> ValueToAsset(const Value& v) {
+  if (auto a = std::get_if<std::shared_ptr<Asset>>(&v)) return *a;
   return nullptr;
 }
 

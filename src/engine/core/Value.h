@@ -4,7 +4,9 @@
 //
 // Conversions are forgiving the way authored content needs: a string "3" reaches an int
 // parameter as 3, an int reaches a float parameter, an object reaches a component parameter
-// as that object's component... see FromValue in Reflect.h.
+// as that object's component, an asset reaches a parameter of its own class (a
+// std::shared_ptr<Texture> or a Texture*)... see FromValue in Reflect.h.
+#include <memory>
 #include <string>
 #include <variant>
 #include <glm/vec2.hpp>
@@ -18,8 +20,12 @@ namespace mimbelu {
 
 using Color = glm::vec4;  // RGBA, 0..1
 
+class Asset;
+
+// An asset (a texture, a material...) travels shared, so the receiver may keep it:
+//   bebe->SendMessage("ponTextura", Value(std::shared_ptr<Asset>(texture)));
 using Value = std::variant<std::monostate, bool, int, float, std::string, glm::vec2, glm::vec3,
-                           glm::vec4, Ref<Object>>;
+                           glm::vec4, Ref<Object>, std::shared_ptr<Asset>>;
 
 // Readable text of a value: what the scenario runner prints.
 std::string ValueToText(const Value& v);

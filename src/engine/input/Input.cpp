@@ -15,6 +15,8 @@ struct State {
   std::array<bool, static_cast<size_t>(Key::Count)> keyDown{};
   std::array<bool, static_cast<size_t>(Key::Count)> keyUp{};
   std::string text;
+  glm::vec2 pointer{0.0f};     // where the primary pointer was last seen
+  bool pointerWasHeld = false;  // at the end of the last frame
   int width = 1366;
   int height = 768;
 };
@@ -25,6 +27,17 @@ State& S() {
 const Touch kNoTouch{};
 size_t K(Key k) { return static_cast<size_t>(k); }
 bool ValidButton(int b) { return b >= 0 && b < 3; }
+
+const Touch* PrimaryTouch() {
+  for (const Touch& t : S().touches)
+    if (!t.fromWheel) return &t;
+  return nullptr;
+}
+bool Lifted(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
+bool PointerHeld() {
+  const Touch* t = PrimaryTouch();
+  return (t && !Lifted(*t)) || S().held[0];
+}
 }  // namespace
 
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
@@ -37,6 +50,20 @@ bool Input::GetMouseButton(int b) { return ValidButton(b) && S().held[b]; }
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().down[b]; }
 bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().up[b]; }
 float Input::mouseScrollDelta() { return S().scroll; }
+
+glm::vec2 Input::pointerPosition() {
+  const Touch* t = PrimaryTouch();
+  return t ? t->position : S().pointer;
+}
+bool Input::GetPointer() { return PointerHeld(); }
+bool Input::GetPointerDown() {
+  const Touch* t = PrimaryTouch();
+  return (t && t->phase == TouchPhase::Began) || S().down[0] || (PointerHeld() && !S().pointerWasHeld);
+}
+bool Input::GetPointerUp() {
+  const Touch* t = PrimaryTouch();
+  return (t && Lifted(*t)) || S().up[0] || (!PointerHeld() && S().pointerWasHeld);
+}
 bool Input::GetKey(Key k) { return S().keyHeld[K(k)]; }
 bool Input::GetKeyDown(Key k) { return S().keyDown[K(k)]; }
 bool Input::GetKeyUp(Key k) { return S().keyUp[K(k)]; }
@@ -44,6 +71,8 @@ const std::string& Input::inputString() { return S().text; }
 
 void Input::BeginFrame() {
   State& s = S();
+  s.pointerWasHeld = PointerHeld();
+  if (const Touch* t = PrimaryTouch()) s.pointer = t->position;
   s.down = {};
   s.up = {};
   s.keyDown = {};
@@ -58,8 +87,16 @@ void Input::BeginFrame() {
   }
 }
 
-void Input::SetTouches(std::vector<Touch> touches) { S().touches = std::move(touches); }
-void Input::SetMousePosition(glm::vec2 p) { S().mouse = p; }
+void Input::SetTouches(std::vector<Touch> touches) {
+  S().touches = std::move(touches);
+  if (const Touch* t = PrimaryTouch()) S().pointer = t->position;
+}
+void Input::SetMousePosition(glm::vec2 p) {
+  S().mouse = p;
+  // While a finger is down it is the pointer; the mouse takes over once it is lifted.
+  const Touch* t = PrimaryTouch();
+  if (!t || t->fromMouse) S().pointer = p;
+}
 void Input::SetMouseButton(int b, bool isDown) {
   if (!ValidButton(b)) return;
   State& s = S();

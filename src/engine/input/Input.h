@@ -4,6 +4,7 @@
 //
 //   if (Input::touchCount() > 0) { const Touch& t = Input::GetTouch(0); ... }
 //   if (Input::GetKeyDown(Key::Escape)) ...
+//   if (Input::GetPointerUp()) Drop(Input::pointerPosition());   // finger or mouse alike
 // Screen coordinates are pixels with the origin at the bottom-left, y up (as the content's
 // scripts expect); Screen::width()/height() give the window size.
 #include <string>
@@ -19,6 +20,10 @@ struct Touch {
   glm::vec2 position{0.0f};
   glm::vec2 deltaPosition{0.0f};
   TouchPhase phase = TouchPhase::Began;
+  // Made up by the platform layer rather than a real finger: the held left mouse button
+  // (fromMouse) or the two fingers of the wheel's pinch (fromWheel).
+  bool fromMouse = false;
+  bool fromWheel = false;
 };
 
 enum class Key { Escape, Return, Backspace, Delete, Left, Right, Home, End, Tab, F1, F11, Space, Count };
@@ -34,6 +39,14 @@ public:
   static bool GetMouseButtonDown(int button);  // pressed this frame
   static bool GetMouseButtonUp(int button);    // released this frame
   static float mouseScrollDelta();             // wheel steps this frame, up positive
+
+  // The primary pointer: the first touch (the wheel's pinch aside) while there is one, else the
+  // mouse. Its position stays where it was last seen after a finger lifts. A finger that ends,
+  // is cancelled or vanishes without an end counts as released, as does mouse button 0.
+  static glm::vec2 pointerPosition();
+  static bool GetPointer();      // held
+  static bool GetPointerDown();  // pressed this frame
+  static bool GetPointerUp();    // released this frame
 
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);

@@ -17,6 +17,17 @@ void InputMapper::SetScreenSize(int width, int height) {
   height_ = std::max(1, height);
 }
 
+void InputMapper::SetWindowSize(int width, int height) {
+  windowWidth_ = std::max(0, width);
+  windowHeight_ = std::max(0, height);
+}
+
+glm::vec2 InputMapper::ToScreen(int x, int y) const {
+  const float sx = windowWidth_ > 0 ? static_cast<float>(width_) / static_cast<float>(windowWidth_) : 1.0f;
+  const float sy = windowHeight_ > 0 ? static_cast<float>(height_) / static_cast<float>(windowHeight_) : 1.0f;
+  return {static_cast<float>(x) * sx, static_cast<float>(height_) - static_cast<float>(y) * sy};
+}
+
 bool InputMapper::MapKey(SDL_Keycode code, Key& out) {
   switch (code) {
     case SDLK_ESCAPE: case SDLK_AC_BACK: out = Key::Escape; return true;
@@ -110,6 +121,7 @@ void InputMapper::Handle(const SDL_Event& e) {
       mouseDown_ = down;
       if (down && fingers_.empty()) {
         mouseTouch_ = Touch{0, p, {0, 0}, TouchPhase::Began};
+        mouseTouch_.fromMouse = true;
         mouseTouchLive_ = true;
       } else if (!down && mouseTouchLive_) {
         mouseTouch_.deltaPosition += p - mouseTouch_.position;
@@ -153,6 +165,7 @@ void InputMapper::EndFrame() {
       pinchLive_ = true;
       pinch_[0] = Touch{0, c + glm::vec2(pinchGap_ * 0.5f, 0), {0, 0}, TouchPhase::Began};
       pinch_[1] = Touch{1, c - glm::vec2(pinchGap_ * 0.5f, 0), {0, 0}, TouchPhase::Began};
+      pinch_[0].fromWheel = pinch_[1].fromWheel = true;
     }
     // Both fingers move every frame, as the zoom gesture expects.
     const float next = std::max(kPinchMinGap, pinchGap_ + pinchDir_ * pinchPixelsPerFrame);

@@ -17,8 +17,10 @@
 // zooms as with real fingers. Input::mouseScrollDelta() still reports the raw wheel steps. The
 // pinch never replaces real fingers nor a held mouse button.
 //
-// Screen coordinates are Input's: pixels, origin bottom-left; SetScreenSize gives the window size
-// (SDL reports mouse y top-down, fingers 0..1).
+// Screen coordinates are Input's: drawable pixels, origin bottom-left. SetScreenSize gives the
+// drawable size, SetWindowSize the window size SDL reports mouse positions in (smaller on
+// high-DPI screens; mouse y is top-down, fingers 0..1). The touches made up from the mouse are
+// marked fromMouse (the held button) or fromWheel (the pinch).
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +40,8 @@ public:
   float pinchPixelsPerFrame = 10.0f;
 
   void SetScreenSize(int width, int height);
+  // The window's size in the units of SDL's mouse events; until set, the screen size.
+  void SetWindowSize(int width, int height);
   void BeginFrame();
   void Handle(const SDL_Event& e);
   void EndFrame();
@@ -49,11 +53,12 @@ private:
     SDL_FingerID sdl = 0;
     Touch touch;
   };
-  glm::vec2 ToScreen(int x, int y) const { return {static_cast<float>(x), static_cast<float>(height_ - y)}; }
+  glm::vec2 ToScreen(int x, int y) const;
   int FreeId() const;
   void Publish();
 
   int width_ = 1366, height_ = 768;
+  int windowWidth_ = 0, windowHeight_ = 0;  // 0: as the screen
   std::vector<Finger> fingers_;  // real touches
   bool mouseDown_ = false;
   Touch mouseTouch_;

@@ -113,10 +113,18 @@ void Window::RunPostDrawHooks() {
   for (const auto& [id, hook] : hooks) Scene::Guard("post-draw hook", nullptr, hook);
 }
 
+// Mouse events come in window units, which a high-DPI screen makes smaller than pixels.
+static void SetMouseScale(SDL_Window* window, InputMapper& input) {
+  int w = 0, h = 0;
+  if (window) SDL_GetWindowSize(window, &w, &h);
+  input.SetWindowSize(w, h);
+}
+
 bool Window::PollEvents(InputMapper& input) {
   bool close = false;
   const glm::ivec2 size = drawableSize();
   input.SetScreenSize(size.x, size.y);
+  SetMouseScale(window_, input);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     bool consumed = false;
@@ -138,6 +146,7 @@ bool Window::PollEvents(InputMapper& input) {
       const glm::ivec2 s = drawableSize();
       Screen::SetSize(s.x, s.y);
       input.SetScreenSize(s.x, s.y);
+      SetMouseScale(window_, input);
       continue;
     }
     if (consumed) continue;

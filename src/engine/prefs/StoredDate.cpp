@@ -28,4 +28,15 @@ void SaveDate(std::string_view key, const DateTime& date) { SaveDate(Preferences
 
 DateTime LoadDate(std::string_view key) { return LoadDate(Preferences::Store(), key); }
 
+double HoursSince(const DateTime& then, const DateTime& now) {
+  const double hours = (now - then).TotalHours();
+  return hours > 0 ? hours : 0.0;
+}
+
+double HoursSince(const DateTime& then) { return HoursSince(then, DateTime::Now()); }
+
+double HoursSinceStoredDate(const PrefStore& store, std::string_view key) { return HoursSince(LoadDate(store, key)); }
+
+double HoursSinceStoredDate(std::string_view key) { return HoursSince(LoadDate(key)); }
+
 }  // namespace mimbelu

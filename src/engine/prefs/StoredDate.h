@@ -30,4 +30,12 @@ DateTime LoadDate(const PrefStore& store, std::string_view key);
 void SaveDate(std::string_view key, const DateTime& date);
 DateTime LoadDate(std::string_view key);
 
+// Hours from `then` to `now`. A clock set back (now before then) counts as no time at all, so
+// nothing that decays over time comes back above its stored value.
+double HoursSince(const DateTime& then, const DateTime& now);
+double HoursSince(const DateTime& then);  // until DateTime::Now()
+// Hours since the date stored under `key` until now (a missing key: since 0001-01-01).
+double HoursSinceStoredDate(const PrefStore& store, std::string_view key);
+double HoursSinceStoredDate(std::string_view key);  // on the process-wide store
+
 }  // namespace mimbelu

@@ -17,6 +17,17 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, const Color& c) {
   return t;
 }
 
+std::shared_ptr<Texture> Texture::Clone() const {
+  auto t = std::make_shared<Texture>();
+  t->path = path;
+  t->repeat = repeat;
+  t->filter = filter;
+  t->width_ = width_;
+  t->height_ = height_;
+  t->pixels_ = pixels_;
+  return t;
+}
+
 void Texture::Resize(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);

@@ -17,6 +17,9 @@ public:
   Texture() = default;
   Texture(int width, int height);
   static std::shared_ptr<Texture> Solid(int width, int height, const Color& c);
+  // A copy to paint on without touching the original (pixels, size, wrap, filter and resource
+  // path); it gets its own upload.
+  std::shared_ptr<Texture> Clone() const;
 
   int width() const { return width_; }
   int height() const { return height_; }

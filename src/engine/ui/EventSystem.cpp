@@ -228,14 +228,12 @@ PointerEventData& EventSystem::Data(int id, bool& created) {
 }
 
 void EventSystem::ProcessTouches() {
-  const glm::vec2 mouse = Input::mousePosition();
-  const bool mouseActive = Input::GetMouseButton(0) || Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0);
   std::vector<int> seen;
   mouseIsTouch0_ = false;
   for (const Touch& t : Input::touches()) {
-    // The desktop layer reports the held mouse button as touch 0 as well: the mouse pointer
+    // The desktop layer reports the held mouse button as a touch as well: the mouse pointer
     // already handles it.
-    if (t.fingerId == 0 && mouseActive && t.position == mouse) {
+    if (t.fromMouse) {
       mouseIsTouch0_ = true;
       continue;
     }

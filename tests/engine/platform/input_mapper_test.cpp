@@ -162,5 +162,63 @@ TEST_F(InputMapperTest, KeysAndText) {
   EXPECT_EQ(Input::inputString(), "");
 }
 
+TEST_F(InputMapperTest, MousePositionsScaleFromWindowUnitsToPixels) {
+  // SDL reports the mouse in window units; a high-DPI screen has more pixels than that.
+  struct Case { int windowW, windowH; glm::vec2 mouse; };
+  for (const Case& c : {Case{0, 0, {100, 500}}, Case{800, 600, {100, 500}}, Case{400, 300, {200, 400}},
+                       Case{400, 600, {200, 500}}}) {
+    SCOPED_TRACE(c.windowW);
+    Input::Reset();
+    mapper.SetWindowSize(c.windowW, c.windowH);
+    Frame({Motion(100, 100)});
+    EXPECT_EQ(Input::mousePosition(), c.mouse);
+    Frame({Button(true, 100, 100)});
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, c.mouse);
+    Frame({Button(false, 100, 100)});
+    Frame({});
+  }
+  // Fingers come as fractions of the screen, whatever the window's units.
+  mapper.SetWindowSize(400, 300);
+  Frame({Finger(SDL_FINGERDOWN, 5, 0.5f, 0.25f)});
+  EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(400, 450));
+}
+
+TEST_F(InputMapperTest, MadeUpTouchesAreMarkedAndARealFingerIsNot) {
+  Frame({Button(true, 100, 100)});
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_TRUE(Input::GetTouch(0).fromMouse);
+  Frame({Button(false, 100, 100)});
+  Frame({Wheel(1)});
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_TRUE(Input::GetTouch(0).fromWheel && Input::GetTouch(1).fromWheel);
+  EXPECT_FALSE(Input::GetTouch(0).fromMouse);
+  for (int i = 0; i < 20; ++i) Frame({});
+  Frame({Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f)});
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_FALSE(Input::GetTouch(0).fromMouse || Input::GetTouch(0).fromWheel);
+}
+
+TEST_F(InputMapperTest, ALiftedFingerReleasesThePointerWhereItLifted) {
+  Frame({Motion(10, 10)});
+  Frame({Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f), Motion(700, 10, SDL_TOUCH_MOUSEID)});
+  EXPECT_TRUE(Input::GetPointerDown());
+  EXPECT_EQ(Input::pointerPosition(), glm::vec2(200, 300));
+  Frame({Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f)});
+  EXPECT_TRUE(Input::GetPointer());
+  EXPECT_FALSE(Input::GetPointerUp());
+  Frame({Finger(SDL_FINGERUP, 7, 0.5f, 0.5f), Button(false, 400, 300, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)});
+  EXPECT_TRUE(Input::GetPointerUp());
+  EXPECT_FALSE(Input::GetPointer());
+  Frame({});
+  EXPECT_FALSE(Input::GetPointerUp());
+  EXPECT_EQ(Input::pointerPosition(), glm::vec2(400, 300)) << "kept after the lift, not the mouse's";
+  // The mouse taken over by a finger: the pointer stays held until the finger lifts.
+  Frame({Button(true, 100, 100)});
+  Frame({Finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f)});
+  EXPECT_TRUE(Input::GetPointer());
+  EXPECT_FALSE(Input::GetPointerUp());
+}
+
 }  // namespace
 }  // namespace mimbelu

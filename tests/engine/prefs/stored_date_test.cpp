@@ -50,6 +50,21 @@ TEST_F(StoredDateTest, SaveWritesTheBinaryTextAndFlushes) {
   fs::remove_all(dir);
 }
 
+TEST_F(StoredDateTest, HoursSinceCountsAClockSetBackAsNoTime) {
+  PrefStore store;
+  SaveDate(store, "suciedadfecha", DateTime::Now());
+  struct Case { double advanceHours, hours; };
+  // Forward, back to the start, then set back past it (the autumn change, a clock put right).
+  for (const Case c : {Case{2.5, 2.5}, Case{-2.5, 0.0}, Case{-1.0, 0.0}, Case{3.0, 2.0}}) {
+    clock_->AdvanceSeconds(c.advanceHours * 3600);
+    EXPECT_DOUBLE_EQ(HoursSinceStoredDate(store, "suciedadfecha"), c.hours) << c.advanceHours;
+  }
+  const DateTime then(2021, 3, 1, 12, 0, 0);
+  EXPECT_DOUBLE_EQ(HoursSince(then, DateTime(2021, 3, 1, 18, 30, 0)), 6.5);
+  EXPECT_DOUBLE_EQ(HoursSince(then, DateTime(2021, 3, 1, 6, 0, 0)), 0.0);
+  EXPECT_GT(HoursSinceStoredDate(store, "nunca"), 1e7) << "a missing date is long ago";
+}
+
 TEST_F(StoredDateTest, AbsentKeyReadsAsTheDefaultDateSilently) {
   PrefStore store;
   Log::Capture log;

@@ -249,7 +249,7 @@ TEST_F(EventsTest, SentPointerUpAndEndDragReachOnlyTheChosenObject) {
 }
 
 TEST_F(EventsTest, MouseHeldAsTouchZeroIsOnePointer) {
-  // The desktop layer reports the held mouse button as touch 0 as well.
+  // The desktop layer reports the held mouse button as touch 0 as well, marked as the mouse's.
   RecordingTile* tile = tiles[2];
   const glm::vec2 c = Center(&tile->gameObject());
   Input::BeginFrame();
@@ -258,6 +258,7 @@ TEST_F(EventsTest, MouseHeldAsTouchZeroIsOnePointer) {
   Touch t;
   t.position = c;
   t.phase = TouchPhase::Began;
+  t.fromMouse = true;
   Input::SetTouches({t});
   Frame();
   EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(0)) << "touch 0 is the mouse, over the tile";
