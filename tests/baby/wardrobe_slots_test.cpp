@@ -1,0 +1,150 @@
+// Dressing by slot and dressing again from the store.
+#include <string>
+#include <vector>
+
+#include "WardrobeFixture.h"
+
+namespace mimbelu {
+namespace {
+
+using WardrobeSlots = WardrobeTest;
+
+TEST_F(WardrobeSlots, AGarmentItemPutsOnEachOfItsGeometriesAndStoresEachKey) {
+  Build();
+  cm->PontePrendas(item("pijama"));
+  EXPECT_EQ(Worn(cm->CurrentCamisetaAtt), "pijama_camiseta");
+  EXPECT_EQ(Worn(cm->CurrentPantalonesAtt), "pijama_pantalon");
+  EXPECT_EQ(Worn(cm->CurrentCalzadoAtt), "pijama_patucos");
+  for (const char* key : {"camiseta", "pantalon", "calzado"}) EXPECT_EQ(Preferences::GetString(key), "pijama") << key;
+}
+
+TEST_F(WardrobeSlots, ANewShirtReplacesTheOldOneAndLeavesTheOtherSlots) {
+  Build();
+  cm->PontePrendas(item("pijama"));
+  Ref<GameObject> pijamaTop = cm->CurrentCamisetaAtt;
+  cm->PontePrendas(item("camisetarayas"));
+  scene->Frame(0.02f);
+  EXPECT_EQ(Worn(cm->CurrentCamisetaAtt), "rayas");
+  EXPECT_EQ(Worn(cm->CurrentPantalonesAtt), "pijama_pantalon");
+  EXPECT_FALSE(pijamaTop) << "the pijama top is destroyed";
+  EXPECT_EQ(Preferences::GetString("camiseta"), "camisetarayas");
+  EXPECT_EQ(Preferences::GetString("pantalon"), "pijama");
+}
+
+// The pijama is remembered for trousers and footwear, the striped shirt for the shirt: dressing
+// again puts each slot's own garment on and rewrites no other slot's key.
+TEST_F(WardrobeSlots, RestoringASlotPutsOnOnlyThatSlotsGarment) {
+  Build();
+  cm->PontePrendas(item("pijama"));
+  cm->PontePrendas(item("camisetarayas"));
+  Build();  // a restart
+  cm->VolverAVestirBebe();
+  EXPECT_EQ(Worn(cm->CurrentCamisetaAtt), "rayas");
+  EXPECT_EQ(Worn(cm->CurrentPantalonesAtt), "pijama_pantalon");
+  EXPECT_EQ(Worn(cm->CurrentCalzadoAtt), "pijama_patucos");
+  EXPECT_EQ(Preferences::GetString("camiseta"), "camisetarayas");
+  EXPECT_EQ(Preferences::GetString("pantalon"), "pijama");
+  EXPECT_EQ(Preferences::GetString("calzado"), "pijama");
+  // Restoring twice changes nothing either.
+  cm->VolverAVestirBebe();
+  EXPECT_EQ(Worn(cm->CurrentCamisetaAtt), "rayas");
+  EXPECT_EQ(Preferences::GetString("camiseta"), "camisetarayas");
+}
+
+TEST_F(WardrobeSlots, EachSlotKeyRestoresOnlyItsSlot) {
+  struct Case { const char* key; std::string camiseta, pantalon, calzado; };
+  const std::vector<Case> cases = {
+      {"camiseta", "pijama_camiseta", "", ""},
+      {"pantalon", "", "pijama_pantalon", ""},
+      {"calzado", "", "", "pijama_patucos"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Preferences::ResetInMemory();
+    Preferences::SetString(c.key, "pijama");
+    Build();
+    cm->vestir();
+    EXPECT_EQ(Worn(cm->CurrentCamisetaAtt), c.camiseta);
+    EXPECT_EQ(Worn(cm->CurrentPantalonesAtt), c.pantalon);
+    EXPECT_EQ(Worn(cm->CurrentCalzadoAtt), c.calzado);
+    for (const char* key : {"camiseta", "pantalon", "calzado"})
+      EXPECT_EQ(Preferences::HasKey(key), std::string(key) == c.key) << key;
+  }
+}
+
+TEST_F(WardrobeSlots, RemovingAGarmentForgetsItsKeyAndTheOthersStay) {
+  Build();
+  cm->PontePrendas(item("pijama"));
+  cm->QuitarCamiseta();
+  cm->QuitarZapatillas();
+  EXPECT_FALSE(cm->CurrentCamisetaAtt);
+  EXPECT_FALSE(cm->CurrentCalzadoAtt);
+  EXPECT_FALSE(Preferences::HasKey("camiseta"));
+  EXPECT_FALSE(Preferences::HasKey("calzado"));
+  EXPECT_EQ(Preferences::GetString("pantalon"), "pijama");
+  Build();
+  cm->VolverAVestirBebe();
+  EXPECT_FALSE(cm->CurrentCamisetaAtt);
+  EXPECT_EQ(Worn(cm->CurrentPantalonesAtt), "pijama_pantalon");
+}
+
+TEST_F(WardrobeSlots, AMissingTemplateSkipsOnlyThatGarmentAndAnUnknownIdIsSkipped) {
+  Build();
+  cm->PontePrendas(item("camisetarayas"));
+  cm->PontePrendas(item("roto"));
+  EXPECT_EQ(Worn(cm->CurrentCamisetaAtt), "rayas");
+  EXPECT_EQ(Preferences::GetString("camiseta"), "camisetarayas");
+
+  Preferences::SetString("pantalon", "ya_no_existe");
+  Build();
+  cm->VolverAVestirBebe();
+  EXPECT_EQ(Worn(cm->CurrentCamisetaAtt), "rayas");
+  EXPECT_FALSE(cm->CurrentPantalonesAtt);
+}
+
+TEST_F(WardrobeSlots, RoomDressingStatesShowAndHideTheGarments) {
+  Build();
+  cm->PontePrendas(item("pijama"));
+  cm->ConPanial();
+  EXPECT_FALSE(cm->CurrentCamisetaAtt->activeSelf());
+  EXPECT_FALSE(cm->CurrentPantalonesAtt->activeSelf());
+  EXPECT_TRUE(cm->CurrentCalzadoAtt->activeSelf()) << "the diaper-only room leaves the footwear on";
+  cm->SinPanial();
+  EXPECT_TRUE(cm->CurrentCamisetaAtt->activeSelf());
+  EXPECT_TRUE(cm->CurrentPantalonesAtt->activeSelf());
+  cm->DesnudarBebe();
+  EXPECT_FALSE(cm->CurrentCalzadoAtt->activeSelf());
+  EXPECT_EQ(Preferences::GetString("camiseta"), "pijama") << "undressing for a room forgets nothing";
+}
+
+}  // namespace
+}  // namespace mimbelu
+
+namespace mimbelu {
+namespace {
+
+TEST_F(WardrobeSlots, TheCensorCoversABareBottomOnly) {
+  struct Case { const char* items; bool censor; };
+  const std::vector<Case> cases = {
+      {"camisetarayas", true},                  // shirt only
+      {"pantalonvaquero", false},               // trousers only
+      {"camisetarayas pantalonvaquero", false}, // both
+      {"", false},                              // neither: diaper only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.items);
+    Preferences::ResetInMemory();
+    Build();
+    std::string ids = c.items;
+    for (size_t at = 0; !ids.empty() && at != std::string::npos;) {
+      const size_t end = ids.find(' ', at);
+      cm->PontePrendas(item(ids.substr(at, end == std::string::npos ? end : end - at)));
+      at = end == std::string::npos ? end : end + 1;
+    }
+    cm->ConCamisetaOPantalon();
+    EXPECT_EQ(censura->enabled(), c.censor);
+  }
+}
+
+}  // namespace
+}  // namespace mimbelu
