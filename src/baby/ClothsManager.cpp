@@ -5,6 +5,8 @@
 #include "baby/Chupete.h"
 #include "baby/Panial.h"
 #include "baby/Ropa.h"
+#include "catalogue/EscenarioBaseItem.h"
+#include "catalogue/EscenarioDatabase.h"
 #include "catalogue/InterfazBaseItem.h"
 #include "catalogue/ItemsDatabase.h"
 #include "engine/core/Log.h"
@@ -113,6 +115,12 @@ void ClothsManager::Awake() {
   FindByTag(SalidaPositionAtt, "salida");
   FindByTag(idb, "SistemaItems");
   if (!CurrentPanialsAtt) CurrentPanialsAtt = scene().FindObjectOfType<Panial>(true);
+}
+
+void ClothsManager::Start() {
+  if (instance != this) return;
+  // Nothing moves the baby between rooms yet, so the room it starts in is the only dressing.
+  VisteParaEscenario(EscenarioDatabase::GetCurrent().get());
 }
 
 void ClothsManager::OnDestroy() { ReleaseInstance(this); }
@@ -353,6 +361,21 @@ void ClothsManager::DesnudarBebe() {
   SetActiveIf(CurrentCalzadoAtt, false);
   MuestraTodo();
   RecuerdaEnCabeza();
+}
+
+void ClothsManager::VisteParaEscenario(const EscenarioBaseItem* room) {
+  if (room && room->panial) {
+    ConPanial();
+    RecuerdaEnCabeza();
+    RecuerdaEnOjos();
+  } else {
+    const bool desnudo = room && room->Desnudo;
+    if (!desnudo) SinPanial();
+    if (desnudo) DesnudarBebe();
+    else VolverAVestirBebe();
+  }
+  if (room && room->SinChupete) SinChupete();
+  else ConChupete();
 }
 
 void ClothsManager::VolverAVestirBebe() {

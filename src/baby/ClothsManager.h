@@ -9,7 +9,8 @@
 //   ClothsManager::instance->VolverAVestirBebe();    // everything remembered, again
 //   ClothsManager::SetGordura(gordura);              // the vitals, every physics step
 //
-// Anchors and default clothes not authored are found by tag when it is created: "camiseta",
+// At start it dresses the baby for the current room (VisteParaEscenario), so what was worn
+// survives a restart. Anchors and default clothes not authored are found by tag when it is created: "camiseta",
 // "pantalones", "Censurador", "cabeza", "chupeteposition", "salida", "SistemaItems".
 #include <memory>
 #include <string_view>
@@ -20,6 +21,7 @@
 
 namespace mimbelu {
 
+struct EscenarioBaseItem;
 struct InterfazBaseItem;
 class ItemsDatabase;
 class Panial;
@@ -66,6 +68,9 @@ class ClothsManager : public Component, public SceneInstance<ClothsManager, Inst
   void RecuerdaEnOjos();
   void ConChupete();
   void SinChupete();
+  // Dresses the baby the way a room wants it (none: a normal room): diaper only, undressed, or
+  // everything remembered; then the dummy shown or hidden.
+  void VisteParaEscenario(const EscenarioBaseItem* room);
 
   static void SetGordura(float gordura);
   void SetGorduraNoStatic(float gordura);
@@ -77,6 +82,8 @@ class ClothsManager : public Component, public SceneInstance<ClothsManager, Inst
   void ponpanial(const InterfazBaseItem& item);
 
   void Awake() override;
+  // The first dressing: for the room the game starts in.
+  void Start() override;
   void OnDestroy() override;
 
 private:

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "baby/ClothsManager.h"
+#include "catalogue/EscenarioDatabase.h"
 #include "catalogue/InterfazBaseItem.h"
 #include "catalogue/ItemsDatabase.h"
 #include "engine/core/Project.h"
@@ -83,10 +84,16 @@ protected:
     return item;
   }
 
-  void Build(Anchors anchors = {}) {
+  // `room`: the room the game starts in (none: a normal room).
+  void Build(Anchors anchors = {}, std::shared_ptr<EscenarioBaseItem> room = nullptr) {
     scene.reset();
     scene = std::make_unique<Scene>();
     scene->MakeActive();
+    if (room) {
+      GameObject& escenarios = scene->CreateObject("SistemaEscenarios");
+      escenarios.tag = "SistemaEscenarios";
+      escenarios.AddComponent<EscenarioDatabase>()->item = std::move(room);
+    }
 
     GameObject& sistema = scene->CreateObject("SistemaItems");
     sistema.tag = "SistemaItems";

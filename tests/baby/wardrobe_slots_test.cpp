@@ -148,3 +148,47 @@ TEST_F(WardrobeSlots, TheCensorCoversABareBottomOnly) {
 
 }  // namespace
 }  // namespace mimbelu
+
+namespace mimbelu {
+namespace {
+
+// What a restart puts on by itself, room by room.
+TEST_F(WardrobeSlots, ARestartDressesTheBabyForTheRoomItStartsIn) {
+  struct Case {
+    const char* name;
+    bool panial, desnudo, sinChupete;
+    bool shirt, glasses, hat, dummy, dummyShown;
+  };
+  const std::vector<Case> cases = {
+      {"normal", false, false, false, true, true, true, true, true},
+      {"diaper only", true, false, false, false, true, true, false, false},
+      {"undressed", false, true, false, false, false, true, false, false},
+      {"no dummy", false, false, true, true, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Preferences::ResetInMemory();
+    Build();
+    cm->PontePrendas(item("camisetarayas"));
+    cm->PonEnCabeza(item("gorro"));
+    cm->PonEnOjos(item("gafas"));
+    cm->PonChupete(item("chupete"));
+    auto room = std::make_shared<EscenarioBaseItem>();
+    room->panial = c.panial;
+    room->Desnudo = c.desnudo;
+    room->SinChupete = c.sinChupete;
+    Build({}, room);
+    EXPECT_EQ(Worn(cm->CurrentCamisetaAtt), c.shirt ? "rayas" : "");
+    EXPECT_EQ(static_cast<bool>(cm->CurrentPuestoEnOjosAtt), c.glasses);
+    EXPECT_EQ(static_cast<bool>(cm->CurrentPuestoEnCabezaAtt), c.hat);
+    ASSERT_EQ(static_cast<bool>(cm->CurrentChupeteAtt), c.dummy);
+    if (c.dummy) {
+      EXPECT_EQ(cm->CurrentChupeteAtt->activeSelf(), c.dummyShown);
+    }
+    for (const char* key : {"camiseta", "puestoencabeza", "puestoenojos", "puestoenchupete"})
+      EXPECT_TRUE(Preferences::HasKey(key)) << key << ": no room forgets what was worn";
+  }
+}
+
+}  // namespace
+}  // namespace mimbelu
