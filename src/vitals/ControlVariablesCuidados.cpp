@@ -111,7 +111,8 @@ void ControlVariables::SetEnAmbos(const char* parametro, bool valor) {
 }
 
 void ControlVariables::esteItemEstaSobreTi(const InterfazBaseItem& CurrentItem) {
-  const glm::vec2 p = Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition();
+  // The primary pointer: a finger just lifted stays where it was, so lifting it is no movement.
+  const glm::vec2 p = Input::pointerPosition();
   if (xanterior == 0.0f) xanterior = p.x;
   if (yanterior == 0.0f) yanterior = p.y;
   const float ancho = static_cast<float>(Screen::width());

@@ -231,6 +231,30 @@ TEST_F(UserManagerTest, TheSafetyZoneReleasesOnlyAnItemThatWasUsed) {
   EXPECT_FALSE(um->itemUsado);
 }
 
+// A finger lifted over the baby leaves the pointer there: the vitals must see no movement,
+// not a jump to wherever the mouse was.
+TEST_F(UserManagerTest, LiftingAFingerOverTheBabyIsNoRub) {
+  um->Clicked(Item("pluma", Msg::ModoCosquillas));
+  Input::SetMousePosition({5, 5});
+  auto dedo = [&](glm::vec2 p, TouchPhase fase) {
+    Input::BeginFrame();
+    Touch t;
+    t.position = p;
+    t.phase = fase;
+    Input::SetTouches({t});
+    Tick();
+  };
+  dedo(kSobreBebe, TouchPhase::Began);
+  for (int i = 1; i <= 10; ++i) dedo(kSobreBebe + glm::vec2(i % 2 ? 4 : -4, 0), TouchPhase::Moved);
+  dedo(kSobreBebe, TouchPhase::Ended);
+  const float acumulado = vitals->monedaacumulada;
+  Input::BeginFrame();  // the finger is gone
+  Tick();
+  EXPECT_TRUE(um->SobreBebe);
+  EXPECT_FLOAT_EQ(vitals->velocidad, 0.0f);
+  EXPECT_FLOAT_EQ(vitals->monedaacumulada, acumulado);
+}
+
 // The tickling flag after the pointer has left the baby and the wall clock has moved.
 TEST_F(UserManagerTest, TheCareFlagsClearOnceASecondHasPassedOffTheBabyEvenIfTheClockWentBack) {
   const struct {
