@@ -248,10 +248,14 @@ std::shared_ptr<Mesh> MakeDiaperPart(int part) {
   }
   if (part == 2) {
     auto front = Cut(*DiaperShell(), DiaperFront);
-    // Flat UVs across the front, so a tiled print reads as rows and columns of its motif.
+    // Flat UVs across the front, so a tiled print reads as rows and columns of its motif; the
+    // cut leaves the top row of triangles reaching a little past the waist.
+    float top = kDiaperCentre.y - kDiaperRadii.y;
+    for (uint32_t i : front->submeshes[0]) top = std::max(top, front->vertices[i].y);
+    const float bottom = kDiaperCentre.y - kDiaperRadii.y;
     for (size_t i = 0; i < front->vertices.size(); ++i) {
       const glm::vec3 p = front->vertices[i] - kDiaperCentre;
-      front->uv[i] = {0.5f + 0.5f * p.x / kDiaperRadii.x, (p.y + kDiaperRadii.y) / (kDiaperWaist - kDiaperCentre.y + kDiaperRadii.y)};
+      front->uv[i] = {0.5f + 0.5f * p.x / kDiaperRadii.x, (front->vertices[i].y - bottom) / (top - bottom)};
     }
     return front;
   }
