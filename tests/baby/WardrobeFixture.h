@@ -12,13 +12,16 @@
 #include <string>
 
 #include "baby/ClothsManager.h"
+#include "baby/Panial.h"
 #include "catalogue/EscenarioDatabase.h"
 #include "catalogue/InterfazBaseItem.h"
 #include "catalogue/ItemsDatabase.h"
 #include "engine/core/Project.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 
 namespace mimbelu {
@@ -43,6 +46,8 @@ protected:
     AssetsDir::Set(root_);
     Resources::ClearCache();
     Preferences::ResetInMemory();
+    if (!Resources::HasGenerator("test/estampado"))
+      Resources::RegisterGenerator("test/estampado", [](const GeneratorArgs&) { return Texture::Solid(4, 4, Color(1, 0, 0, 1)); });
     // A skinned garment bound by bone name; the sleeve bone "cola" is not in the baby's skeleton.
     const char* skinned = R"({"components": [{"type": "Ropa"}, {"type": "RopaGordura"},
         {"type": "SkinnedMeshRenderer", "bones": [%BONES%]}],
@@ -116,9 +121,13 @@ protected:
     auto gafas = Item("gafas");
     gafas->RutaGeometriaParaOjos = "prefabs/ropa/gafas";
     gafas->colorOjos = Color(0.2f, 0.4f, 0.6f, 1.0f);
+    auto estrellas = Item("panialestrellas");
+    estrellas->TexturaParaElPanial = "test/estampado";
+    estrellas->TileXParaElPanial = 2;
+    estrellas->TileYParaElPanial = 3;
     auto chupete = Item("chupete");
     chupete->GeometriaParaChupete = "prefabs/ropa/chupete";
-    db->items.items = {pijama, rayas, vaquero, roto, gorro, gafas, chupete};
+    db->items.items = {pijama, rayas, vaquero, roto, gorro, gafas, estrellas, chupete};
 
     GameObject& malla = scene->CreateObject("mallabebe");
     malla.tag = "mallabebe";
@@ -141,6 +150,12 @@ protected:
     head = &cabeza.transform();
     mouth = &boca.transform();
 
+    GameObject& diaper = scene->CreateObject("panial");
+    GameObject& malla2 = scene->CreateObject("malla2", &diaper.transform());
+    malla2.AddComponent<MeshRenderer>()->sharedMaterials = {std::make_shared<Material>()};
+    panial = diaper.AddComponent<Panial>();
+    panial->mesh2Att = &malla2;
+
     GameObject& censor = scene->CreateObject("Censurador");
     censor.tag = "Censurador";
     censura = censor.AddComponent<MeshRenderer>();
@@ -161,6 +176,7 @@ protected:
   ClothsManager* cm = nullptr;
   ItemsDatabase* db = nullptr;
   MeshRenderer* censura = nullptr;
+  Panial* panial = nullptr;
   Transform* head = nullptr;
   Transform* mouth = nullptr;
   std::vector<Transform*> bodyBones;

@@ -124,12 +124,13 @@ namespace mimbelu {
 namespace {
 
 TEST_F(WardrobeSlots, TheCensorCoversABareBottomOnly) {
-  struct Case { const char* items; bool censor; };
+  enum Diaper { Hidden, Shown, Untouched };
+  struct Case { const char* items; bool censor; Diaper diaper; };
   const std::vector<Case> cases = {
-      {"camisetarayas", true},                  // shirt only
-      {"pantalonvaquero", false},               // trousers only
-      {"camisetarayas pantalonvaquero", false}, // both
-      {"", false},                              // neither: diaper only
+      {"camisetarayas", true, Hidden},                     // shirt only
+      {"pantalonvaquero", false, Untouched},               // trousers only
+      {"camisetarayas pantalonvaquero", false, Untouched}, // both
+      {"", false, Shown},                                  // neither: diaper only
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
@@ -141,8 +142,13 @@ TEST_F(WardrobeSlots, TheCensorCoversABareBottomOnly) {
       cm->PontePrendas(item(ids.substr(at, end == std::string::npos ? end : end - at)));
       at = end == std::string::npos ? end : end + 1;
     }
+    panial->mesh2Att->SetActive(false);
+    panial->mesh2Att->SetActive(c.diaper != Shown);  // so that both ways show a change
     cm->ConCamisetaOPantalon();
     EXPECT_EQ(censura->enabled(), c.censor);
+    if (c.diaper != Untouched) {
+      EXPECT_EQ(panial->mesh2Att->activeSelf(), c.diaper == Shown);
+    }
   }
 }
 
@@ -188,6 +194,29 @@ TEST_F(WardrobeSlots, ARestartDressesTheBabyForTheRoomItStartsIn) {
     for (const char* key : {"camiseta", "puestoencabeza", "puestoenojos", "puestoenchupete"})
       EXPECT_TRUE(Preferences::HasKey(key)) << key << ": no room forgets what was worn";
   }
+}
+
+}  // namespace
+}  // namespace mimbelu
+
+namespace mimbelu {
+namespace {
+
+TEST_F(WardrobeSlots, TheDiaperPrintIsACopyAndComesBackOutsideDiaperOnlyRooms) {
+  Build();
+  cm->ponpanial(item("panialestrellas"));
+  ASSERT_NE(panial->Tex, nullptr);
+  EXPECT_NE(panial->Tex, Resources::Load<Texture>("test/estampado")) << "the shared texture stays untouched";
+  EXPECT_EQ(panial->Tex->width(), 4);
+  EXPECT_EQ(panial->nuevoTile, glm::vec2(2, 3));
+
+  Preferences::SetString("texturapanial", "panialestrellas");
+  Build();
+  EXPECT_NE(panial->Tex, nullptr) << "a normal room prints the remembered diaper";
+  auto room = std::make_shared<EscenarioBaseItem>();
+  room->panial = true;
+  Build({}, room);
+  EXPECT_EQ(panial->Tex, nullptr) << "a diaper-only room keeps the authored print";
 }
 
 }  // namespace
