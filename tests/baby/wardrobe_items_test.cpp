@@ -6,6 +6,8 @@
 
 #include "WardrobeFixture.h"
 #include "baby/Chupete.h"
+#include "baby/cambiatex.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 
@@ -138,6 +140,27 @@ TEST_F(WardrobeItems, AMissingAnchorSkipsTheOperationBeforeTouchingTheWornItem) 
     EXPECT_EQ(Preferences::GetString(c.key), "worn");
     EXPECT_TRUE(log.Contains("anchor"));
   }
+}
+
+}  // namespace
+}  // namespace mimbelu
+
+namespace mimbelu {
+namespace {
+
+// The shop's diaper preview takes the print and its tiling by name.
+TEST_F(WardrobeItems, TheDiaperPreviewTakesThePrintAndTilingByName) {
+  Build();
+  GameObject& preview = scene->CreateObject("preview");
+  GameObject& modelo = scene->CreateObject("modelo", &preview.transform());
+  modelo.AddComponent<MeshRenderer>()->sharedMaterials = {std::make_shared<Material>()};
+  preview.AddComponent<cambiatex>()->objeto = &modelo;
+  auto print = Texture::Solid(2, 2, Color(0, 1, 0, 1));
+  preview.SendMessage("ponTextura", ToValue(print), true);
+  preview.SendMessage("tile", Value(glm::vec2(3, 1)), true);
+  auto mat = modelo.GetComponent<MeshRenderer>()->material();
+  EXPECT_EQ(mat->GetTexture("_MainTex"), print);
+  EXPECT_EQ(mat->GetTextureScale("_MainTex"), glm::vec2(3, 1));
 }
 
 }  // namespace
