@@ -400,7 +400,7 @@ std::shared_ptr<Mesh> Block(vec4 body, vec4 face) {
   it.Add(MakeRoundedBox(vec3(0.46f), 0.05f, 3), mat4(1.0f), body);
   const vec3 dirs[] = {kX, -kX, kY, -kY, kZ, -kZ};
   for (const vec3& d : dirs) {
-    const vec3 size = glm::abs(d) * 0.02f + (vec3(1.0f) - glm::abs(d)) * 0.3f;
+    const vec3 size = glm::abs(d) * 0.02f + (vec3(1.0f) - glm::abs(d)) * 0.24f;
     it.Add(MakeRoundedBox(size, 0.008f, 1), At(d * 0.232f), face);
   }
   return it.Build();
@@ -440,8 +440,8 @@ std::shared_ptr<Mesh> BeachBall() {
       continue;
     }
     // The grid's u runs round the ball; its sectors are the ball's coloured gores.
-    const int sector = std::min(5, static_cast<int>(m->uv[i].x * 6.0f));
-    m->colors[i] = colours[sector];
+    const int sector = std::min(11, static_cast<int>(m->uv[i].x * 12.0f));
+    m->colors[i] = colours[sector % 6];
   }
   return m;
 }
@@ -683,6 +683,22 @@ std::shared_ptr<Mesh> Diaper() {
   m->RecalculateNormals();
   Item it;
   it.Add(*m, mat4(1.0f), vec4(1.0f));
+  // The elastic round the legs and the waistband at both ends make it read as a diaper.
+  const vec4 elastic = Hex(0x9FD0FF);
+  auto edge = [&](float u, float v0, float v1) {
+    std::vector<vec3> path;
+    for (int i = 0; i <= 10; ++i) {
+      const float v = v0 + (v1 - v0) * static_cast<float>(i) / 10;
+      path.push_back(m->vertices[static_cast<size_t>(std::lround(v * rows)) * (cols + 1) + static_cast<size_t>(std::lround(u * cols))]);
+    }
+    return path;
+  };
+  for (float u : {0.0f, 1.0f}) it.Add(Tube(edge(u, 0.28f, 0.72f), {0.03f}, 8), mat4(1.0f), elastic);
+  for (float v : {0.0f, 1.0f}) {
+    std::vector<vec3> band;
+    for (int c = 0; c <= cols; ++c) band.push_back(m->vertices[static_cast<size_t>(std::lround(v * rows)) * (cols + 1) + static_cast<size_t>(c)]);
+    it.Add(Tube(band, {0.035f}, 8), mat4(1.0f), elastic);
+  }
   const float top = bend + bend * std::sin(length / bend * 0.5f - kPi / 2);
   for (float s : {1.0f, -1.0f})
     it.Add(MakeRoundedBox({0.16f, 0.12f, 0.04f}, 0.02f, 2), At({0.5f * s, top - 0.1f, -bend * 0.98f}), Hex(0x6FB6FF));
@@ -717,10 +733,11 @@ std::shared_ptr<Mesh> Mask() {
 std::shared_ptr<Mesh> Tongue() {
   const vec4 lips = Hex(0xE0415A), tongue = Hex(0xFF8FA3), groove = Hex(0xE86A82);
   Item it;
-  it.Add(MakeTorus(0.32f, 0.09f, 32, 12), Grow(Turn(mat4(1.0f), 90, kX), {1, 1, 0.55f}), lips);
-  it.Add(Blob({0.28f, 0.01f, 0.12f}), At({0, 0, 0.0f}), Hex(0x5A1020));
-  it.Add(Blob({0.2f, 0.3f, 0.07f}), At({0, -0.2f, 0.08f}), tongue);
-  it.Add(Blob({0.015f, 0.18f, 0.02f}, 8), At({0, -0.2f, 0.145f}), groove);
+  // Wide lips round a dark mouth, the tongue stuck out over the lower lip.
+  it.Add(MakeTorus(0.34f, 0.1f, 36, 12), Grow(Turn(mat4(1.0f), 90, kX), {1.25f, 1, 0.5f}), lips);
+  it.Add(Blob({0.4f, 0.16f, 0.04f}), At({0, 0, -0.02f}), Hex(0x5A1020));
+  it.Add(Blob({0.22f, 0.3f, 0.08f}), Turn(At({0, -0.25f, 0.12f}), -30, kX), tongue);
+  it.Add(Blob({0.015f, 0.2f, 0.02f}, 8), Turn(At({0, -0.25f, 0.19f}), -30, kX), groove);
   return it.Build();
 }
 
@@ -744,7 +761,7 @@ std::shared_ptr<Mesh> WoolHat() {
     const float a = glm::radians(72.0f) * static_cast<float>(i) / n;
     const vec4 c = (i / 3) % 2 == 0 ? red : white;
     if (!dome.empty() && dome.back().c != c) dome.push_back({dome.back().r, dome.back().y, c});
-    dome.push_back({1.08f * std::sin(a), 1.08f * std::cos(a), c});
+    dome.push_back({1.08f * std::sin(a), 1.3f * std::cos(a), c});  // a little pointed, as knitted hats sit
   }
   Item it;
   it.Add(Lathe(dome, 40), mat4(1.0f), vec4(1.0f));
@@ -763,7 +780,7 @@ std::shared_ptr<Mesh> WoolHat() {
     const float fluff = 1 + 0.12f * std::sin(p.x * 61 + p.y * 37) * std::cos(p.z * 53 - p.y * 29);
     pompom->vertices[i] = p * fluff;
   }
-  it.Add(*pompom, At({0, 1.3f, 0}), white);
+  it.Add(*pompom, At({0, 1.5f, 0}), white);
   return it.Build();
 }
 
