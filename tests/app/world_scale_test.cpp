@@ -234,6 +234,10 @@ TEST_F(WorldScaleTest, TheDiaperHasItsThreeMeshesItsControllerAndThePrints) {
     auto t = Resources::Load<Texture>(path);
     ASSERT_NE(t, nullptr) << path;
     for (const auto& other : prints) EXPECT_NE(other->pixels(), t->pixels()) << path;
+    // A tiled print must wrap, or every tile past the first shows its edge texels.
+    if (item.value("TileXParaElPanial", 1.0) > 1 || item.value("TileYParaElPanial", 1.0) > 1) {
+      EXPECT_TRUE(t->repeat) << path;
+    }
     prints.push_back(t);
   }
   EXPECT_EQ(prints.size(), 3u);

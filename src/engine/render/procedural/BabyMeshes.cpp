@@ -157,8 +157,8 @@ std::shared_ptr<Mesh> Cut(const Mesh& m, const std::function<bool(const glm::vec
 
 // The diaper's shell, in the hip node's hundredths: a wide ellipsoid round the lower hips, cut at
 // the waist; the front panel is the part facing +Z.
-constexpr glm::vec3 kDiaperCentre{0, -2, 0};
-constexpr glm::vec3 kDiaperRadii{100, 50, 87};
+constexpr glm::vec3 kDiaperCentre{0, -8, 0};
+constexpr glm::vec3 kDiaperRadii{100, 64, 88};
 constexpr float kDiaperWaist = 24;  // height of the top edge
 bool DiaperFront(const glm::vec3& p) { return p.z - kDiaperCentre.z > 0.35f * kDiaperRadii.z; }
 
@@ -329,6 +329,7 @@ void RegisterBabyMeshes() {
   });
   Resources::RegisterGenerator("textures/panial/estrellas", [](const GeneratorArgs& a) -> std::shared_ptr<Asset> {
     auto t = MakeIconTexture(64, "star", {1.0f, 0.82f, 0.15f, 1}, {0.78f, 0.90f, 1.0f, 1});
+    t->repeat = true;  // the catalogue tiles it
     t->path = a.path;
     return t;
   });
