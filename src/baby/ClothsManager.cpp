@@ -1,6 +1,7 @@
 #include "baby/ClothsManager.h"
 
 #include <string>
+#include <type_traits>
 
 #include "baby/Chupete.h"
 #include "baby/Panial.h"

@@ -1,5 +1,6 @@
 #include "baby/Ropa.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
