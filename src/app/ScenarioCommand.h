@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace mimbelu {
 
 class Scene;
@@ -33,6 +35,9 @@ public:
   virtual void RunFrames(int frames) = 0;
   virtual void RunFor(double seconds) = 0;
   virtual float frameStep() const = 0;
+  // The debug-log lines written since the run started or since the `log` command last cleared
+  // them; null where nobody collects them.
+  virtual Log::Capture* logLines() { return nullptr; }
 };
 
 struct ScenarioCommand {

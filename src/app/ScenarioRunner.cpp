@@ -15,7 +15,8 @@
 namespace mimbelu {
 
 ScenarioRunner::ScenarioRunner(Game& game, std::ostream& out, std::ostream& err)
-    : game_(game), out_(out), err_(err), clock_(std::make_shared<FakeClock>(WallClock::UtcNowTicks())) {
+    : game_(game), out_(out), err_(err), clock_(std::make_shared<FakeClock>(WallClock::UtcNowTicks())),
+      log_(std::make_unique<Log::Capture>()) {
   WallClock::Set(clock_);
 }
 

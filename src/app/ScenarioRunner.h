@@ -55,6 +55,7 @@ public:
   void RunFrames(int frames) override;
   void RunFor(double seconds) override;
   float frameStep() const override;
+  Log::Capture* logLines() override { return log_.get(); }
 
 private:
   void Frame(float dt);
@@ -63,6 +64,7 @@ private:
   std::ostream& out_;
   std::ostream& err_;
   std::shared_ptr<FakeClock> clock_;
+  std::unique_ptr<Log::Capture> log_;
   std::string line_;
   int lineNumber_ = 0;
   bool failed_ = false;

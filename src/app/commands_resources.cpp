@@ -5,13 +5,13 @@
 #include <fmt/format.h>
 
 #include "app/ScenarioCommand.h"
+#include "app/ScenarioObjects.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
 
 namespace mimbelu {
-namespace {
 
-GameObject* FindAny(Scene& scene, const std::string& what) {
+GameObject* FindSceneObject(Scene& scene, const std::string& what) {
   GameObject* inactiveTagged = nullptr;
   for (GameObject* go : scene.AllObjects()) {
     if (!go->IsAlive() || go->tag != what) continue;
@@ -27,15 +27,13 @@ GameObject* FindAny(Scene& scene, const std::string& what) {
   return nullptr;
 }
 
-}  // namespace
-
 MIMBELU_SCENARIO_COMMAND(find, "find", "find <tag or name>",
                          "is an object there: \"absent\", or its path, active or inactive, tag and world "
                          "position (by tag first, then by name or path; inactive objects included)") {
   if (args.size() != 1) return ctx.Fail("usage: find <tag or name>");
   Scene* scene = ctx.RequireScene();
   if (!scene) return;
-  GameObject* go = FindAny(*scene, args[0]);
+  GameObject* go = FindSceneObject(*scene, args[0]);
   if (!go) return ctx.Result("absent");
   const glm::vec3 p = go->transform().position();
   ctx.Result(fmt::format("{} {} tag={} position={}", go->transform().Path(),

@@ -1,11 +1,13 @@
-// Scenario commands for the interface: read widgets, and tap, press, drag and type through the
-// real input and event system, one frame at a time. Points are screen pixels, origin at the
-// bottom-left; an object path names the widget's centre.
+// Scenario commands for the interface: read widgets, and tap, press, drag, move, hover and type
+// through the real input and event system, one frame at a time. Points are screen pixels, origin
+// at the bottom-left; an object path names the widget's centre, or for an object of the world
+// the point where the main camera draws its origin.
 #include <optional>
 
 #include <fmt/format.h>
 
 #include "app/ScenarioCommand.h"
+#include "app/ScenarioObjects.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -51,20 +53,25 @@ PointRead ReadPoint(ScenarioContext& ctx, Scene& scene, const std::vector<std::s
     return kPoint;
   }
   GameObject* go = FindByPath(scene, args[i]);
+  if (!go) go = FindSceneObject(scene, args[i]);
   if (!go) {
     ctx.Fail("no object " + args[i]);
-    return kReported;
-  }
-  auto* rt = dynamic_cast<RectTransform*>(&go->transform());
-  if (!rt) {
-    ctx.Fail(args[i] + " is not an interface object");
     return kReported;
   }
   if (!go->activeInHierarchy()) {
     ctx.Fail(args[i] + " is not active");
     return kReported;
   }
-  out = rt->ScreenRect().center();
+  if (auto* rt = dynamic_cast<RectTransform*>(&go->transform())) {
+    out = rt->ScreenRect().center();
+  } else {
+    const auto s = MainCameraScreenPoint(go->transform().position());
+    if (!s) {
+      ctx.Fail(args[i] + " is not in front of the main camera");
+      return kReported;
+    }
+    out = {s->x, s->y};
+  }
   ++i;
   return kPoint;
 }
@@ -215,6 +222,54 @@ MIMBELU_SCENARIO_COMMAND(drag, "drag", "drag <from path|x y> <to path|x y> [step
   ctx.RunFrames(1);
   g_held.reset();
   ctx.Result(under);
+}
+
+MIMBELU_SCENARIO_COMMAND(move, "move", "move <path|x y> [steps]",
+                         "moves the finger that press put down in a straight line over `steps` frames "
+                         "(default 10) without lifting it; answers what is under it at the end") {
+  Scene* scene = ctx.RequireScene();
+  if (!scene) return;
+  size_t i = 0;
+  glm::vec2 to;
+  const PointRead read = ReadPoint(ctx, *scene, args, i, to);
+  if (read == kReported) return;
+  if (read == kMissing) return ctx.Fail("usage: move <path|x y> [steps]");
+  int steps = 10;
+  if (i < args.size()) {
+    if (!ParseWhole(args[i], 1, 10000, steps)) return ctx.Fail("steps is a whole number from 1 to 10000");
+    ++i;
+  }
+  if (i != args.size()) return ctx.Fail("usage: move <path|x y> [steps]");
+  if (!g_held) return ctx.Fail("no finger is down (use press)");
+  const glm::vec2 from = *g_held;
+  glm::vec2 at = from;
+  for (int s = 1; s <= steps; ++s) {
+    const glm::vec2 p = from + (to - from) * (static_cast<float>(s) / steps);
+    SetFinger(p, TouchPhase::Moved, p - at);
+    at = p;
+    g_held = p;
+    ctx.RunFrames(1);
+  }
+  ctx.Result(UnderPointer(*scene, to));
+}
+
+MIMBELU_SCENARIO_COMMAND(hover, "hover", "hover <x y> [frames]",
+                         "puts the mouse at a point with no button and no finger down for `frames` frames "
+                         "(default 1); answers what is under it") {
+  Scene* scene = ctx.RequireScene();
+  if (!scene) return;
+  glm::vec2 p;
+  int frames = 1;
+  if (args.size() < 2 || args.size() > 3 || !ReadXY(args, 0, p) ||
+      (args.size() == 3 && !ParseWhole(args[2], 1, 100000, frames)))
+    return ctx.Fail("usage: hover <x y> [frames] (frames from 1 to 100000)");
+  if (g_held) return ctx.Fail("a finger is down (use release first)");
+  Input::SetTouches({});
+  for (int b = 0; b < 3; ++b) Input::SetMouseButton(b, false);
+  Input::SetMousePosition(p);
+  g_last = p;
+  ctx.RunFrames(frames);
+  ctx.Result(UnderPointer(*scene, p));
 }
 
 MIMBELU_SCENARIO_COMMAND(type, "type", "type <text>",

@@ -309,6 +309,13 @@ bool Scene::IsInvoking(const Component& owner, const std::string& method) const 
   return false;
 }
 
+size_t Scene::PendingInvokes(const Component& owner, const std::string* method) const {
+  size_t n = 0;
+  for (const auto& d : delayed_)
+    if (!d.cancelled && d.owner.Get() == &owner && !owner.destroying_ && (!method || d.method == *method)) ++n;
+  return n;
+}
+
 void Scene::RunDelayedCalls() {
   // Calls scheduled by a running call wait for the next frame even when due now.
   const size_t n = delayed_.size();

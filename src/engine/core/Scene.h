@@ -139,6 +139,8 @@ public:
   void Invoke(Component& owner, const std::string& method, float seconds, float repeatRate = -1);
   void CancelInvoke(Component& owner, const std::string* method);
   bool IsInvoking(const Component& owner, const std::string& method) const;
+  // Delayed calls of `owner` still to run (of one method, or of all when `method` is null).
+  size_t PendingInvokes(const Component& owner, const std::string* method = nullptr) const;
   RoutineId StartRoutine(Component& owner, Routine routine);
   void StopRoutine(RoutineId id);
   void StopAllRoutines(Component& owner);
