@@ -73,7 +73,7 @@ MIMBELU_SCENARIO_COMMAND(carried, "carried", "carried",
 MIMBELU_SCENARIO_COMMAND(rub, "rub", "rub <itemId> <frames> <speed>",
                          "takes an item as a tile dragged into the play area does, puts a finger on the baby and "
                          "rubs it back and forth over the baby for n frames, <speed> screen widths per frame, then "
-                         "lifts the finger; the item stays on the pointer (feeding, level points and stars go "
+                         "lifts the finger; the item stays on the pointer, and the answer is what `carried` says (feeding, level points and stars go "
                          "through the real operations: call ControlVariables.alimentar 30, .incrementaNivel 140, "
                          ".RecompensaConEstrellas 5, .restaEstrellitas 50, .SetEstrellas 100, "
                          ".AnuncioVistoNoStatic)") {
@@ -120,6 +120,8 @@ MIMBELU_SCENARIO_COMMAND(rub, "rub", "rub <itemId> <frames> <speed>",
   }
   Finger(at, TouchPhase::Ended);
   ctx.RunFrames(1);
+  // What was rubbed with: a busy baby keeps the item it had, and that shows here.
+  ctx.Result(CarriedAnswer());
 }
 
 }  // namespace mimbelu

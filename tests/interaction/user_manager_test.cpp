@@ -25,9 +25,16 @@ class MascotaArrastrable : public Component {
   void Sueltalo() { ++soltada; }
 };
 
+// The orbit camera as far as the pointer is concerned: whether dragging turns it.
+class OrbitCamera3 : public Component {
+  MIMBELU_COMPONENT(OrbitCamera3, Component)
+  bool usuariorotacamara = false;
+};
+
 }  // namespace
 
 MIMBELU_REFLECT(MascotaArrastrable) { r.Method("Sueltalo", &MascotaArrastrable::Sueltalo); }
+MIMBELU_REFLECT(OrbitCamera3) { r.Field("usuariorotacamara", &OrbitCamera3::usuariorotacamara); }
 
 namespace {
 
@@ -52,6 +59,7 @@ protected:
     cam.tag = "MainCamera";
     cam.transform().localPosition = {0, 0, -10};
     cam.AddComponent<Camera>();
+    orbita = cam.AddComponent<OrbitCamera3>();
 
     Caja("colision", UserManager::kCapaBebe, {0, 0, 0}, {2, 2, 2});
     Caja("Pared", UserManager::kCapaEscenario, {0, 0, 5}, {40, 40, 0.2f});
@@ -106,6 +114,7 @@ protected:
   }
 
   UserManager* um = nullptr;
+  OrbitCamera3* orbita = nullptr;
   GameObject* esfera = nullptr;
   Transform* punto = nullptr;
 };
@@ -182,6 +191,19 @@ TEST_F(UserManagerTest, AnItemWithNothingToShowOrNothingLoadedIsCurrentWithNothi
     EXPECT_EQ(punto->childCount(), 0u);
     EXPECT_FALSE(item->objetoEnElJuego);
   }
+}
+
+// Dragging moves a carried object instead of the camera; nothing carried gives the drag back.
+TEST_F(UserManagerTest, CarryingTakesTheDragFromTheOrbitCamera) {
+  EXPECT_TRUE(orbita->usuariorotacamara);  // switched on at creation
+  um->Clicked(Item("esponja", Msg::ModoLimpiar));
+  EXPECT_FALSE(orbita->usuariorotacamara);
+  um->Clicked(Item("mano", Msg::ModoTocar, "prefabs/no_existe"));  // loads nothing: unchanged
+  EXPECT_FALSE(orbita->usuariorotacamara);
+  um->LiberaItem();
+  EXPECT_TRUE(orbita->usuariorotacamara);
+  um->Clicked(Item("mano", Msg::ModoTocar, ""));  // nothing to carry: the camera keeps turning
+  EXPECT_TRUE(orbita->usuariorotacamara);
 }
 
 TEST_F(UserManagerTest, ABusyBabyKeepsThePreviousItem) {
