@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
+#include "vitals/ControlVariables.h"
 
 namespace mimbelu {
 
@@ -109,8 +110,11 @@ protected:
     pijama->GeometriaParaCalzado = "prefabs/ropa/pijama_patucos";
     auto rayas = Item("camisetarayas");
     rayas->GeometriaParaCamiseta = "prefabs/ropa/rayas";
+    rayas->MuestraCuerpo = false;
     auto vaquero = Item("pantalonvaquero");
     vaquero->GeometriaParaPantalones = "prefabs/ropa/vaquero";
+    vaquero->MuestraPiernas = false;
+    vaquero->MuestraCadera = false;
     auto roto = Item("roto");
     roto->GeometriaParaCamiseta = "prefabs/ropa/no_existe";
     roto->RutaGeometriaParaCabeza = "prefabs/ropa/no_existe";
@@ -150,6 +154,10 @@ protected:
     head = &cabeza.transform();
     mouth = &boca.transform();
 
+    // The vitals hide the body parts under clothes.
+    GameObject& geometria = scene->CreateObject("BebeGeometria");
+    vitals = geometria.AddComponent<ControlVariables>();
+
     GameObject& diaper = scene->CreateObject("panial");
     GameObject& malla2 = scene->CreateObject("malla2", &diaper.transform());
     malla2.AddComponent<MeshRenderer>()->sharedMaterials = {std::make_shared<Material>()};
@@ -177,6 +185,7 @@ protected:
   ItemsDatabase* db = nullptr;
   MeshRenderer* censura = nullptr;
   Panial* panial = nullptr;
+  ControlVariables* vitals = nullptr;
   Transform* head = nullptr;
   Transform* mouth = nullptr;
   std::vector<Transform*> bodyBones;

@@ -221,3 +221,31 @@ TEST_F(WardrobeSlots, TheDiaperPrintIsACopyAndComesBackOutsideDiaperOnlyRooms) {
 
 }  // namespace
 }  // namespace mimbelu
+
+namespace mimbelu {
+namespace {
+
+// Trousers show the body by their flags, but the shirt worn before them still covers it.
+TEST_F(WardrobeSlots, AGarmentUncoversOnlyThePartsItsOwnGeometriesCovered) {
+  enum Parte { Brazos = 1, Cuerpo = 3, Piernas = 4, Cadera = 5 };
+  auto hidden = [this](Parte p) { return vitals->parteTransparente[p]; };
+  Build();
+  cm->PontePrendas(item("camisetarayas"));
+  EXPECT_FALSE(hidden(Brazos)) << "short sleeves";
+  EXPECT_TRUE(hidden(Cuerpo));
+  cm->PontePrendas(item("pantalonvaquero"));
+  for (int restart = 0; restart < 2; ++restart) {
+    SCOPED_TRACE(restart ? "after a restart" : "put on");
+    EXPECT_FALSE(hidden(Brazos));
+    EXPECT_TRUE(hidden(Cuerpo));
+    EXPECT_TRUE(hidden(Piernas));
+    EXPECT_TRUE(hidden(Cadera));
+    Build();
+  }
+  cm->QuitarCamiseta();
+  cm->QuitarPantalones();
+  for (Parte p : {Brazos, Cuerpo, Piernas, Cadera}) EXPECT_FALSE(hidden(p)) << p;
+}
+
+}  // namespace
+}  // namespace mimbelu
