@@ -34,7 +34,7 @@ TEST(ValueAssetTest, ATextureReachesAMethodByNameAndAFieldOfItsClass) {
   auto tex = Texture::Solid(2, 2, {1, 0, 0, 1});
   tex->path = "textures/panial_sucio";
 
-  go.SendMessage("ponTextura", ToValue(tex));
+  go.SendMessage("ponTextura", tex);
   EXPECT_EQ(p->textura, tex);
   EXPECT_EQ(tex.use_count(), 2) << "the receiver shares it";
   go.SendMessage("miraTextura", Value(std::shared_ptr<Asset>(tex)));
