@@ -2,6 +2,7 @@
 // fatness shapes show on screen.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/MainLoop.h"
@@ -39,6 +40,9 @@ protected:
     game = &fixture->game();
     renderer = &StartRendering(*window, *game->scene(), false);
     ASSERT_TRUE(renderer->ok());
+    // These pictures compare the baby's looks from frame to frame: it holds its authored pose
+    // instead of breathing, crying and looking around.
+    for (auto* a : game->scene()->FindWithTag("Bebe")->GetComponentsInChildren<Animator>(true)) a->SetController(nullptr);
   }
   void TearDown() override {
     fixture->Shutdown();  // before the window closes
