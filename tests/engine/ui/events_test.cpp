@@ -270,5 +270,30 @@ TEST_F(EventsTest, MouseHeldAsTouchZeroIsOnePointer) {
   EXPECT_EQ(Join(tile->events), "enter down up click");
 }
 
+TEST_F(EventsTest, ARealFingerWhereTheHeldMouseIsIsAPointerOfItsOwn) {
+  // The mouse held over one tile while a finger taps another at the same spot of the screen
+  // would be lost if touches were told apart by position.
+  RecordingTile* tile = tiles[2];
+  const glm::vec2 c = Center(&tile->gameObject());
+  Input::BeginFrame();
+  Input::SetMousePosition(c);
+  Input::SetMouseButton(0, true);
+  Frame();
+  tile->events.clear();
+  Touch t;
+  t.fingerId = 0;
+  t.position = c;
+  t.phase = TouchPhase::Began;
+  Input::BeginFrame();
+  Input::SetTouches({t});
+  Frame();
+  EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(0));
+  Input::BeginFrame();
+  t.phase = TouchPhase::Ended;
+  Input::SetTouches({t});
+  Frame();
+  EXPECT_EQ(Join(tile->events), "enter down up click exit") << "the finger's own press, while the mouse stays down";
+}
+
 }  // namespace
 }  // namespace mimbelu::testing
