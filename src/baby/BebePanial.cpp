@@ -38,7 +38,8 @@ void Bebe::EjecutaComandoCambiarpanial() {
 }
 
 void Bebe::quitalepanial() {
-  if (!CurrentComandoItem) return;
+  // The item went while the baby rose: nothing to put on, so it comes down again.
+  if (!CurrentComandoItem) return paniallisto();
   const InterfazBaseItem& item = *CurrentComandoItem;
   std::shared_ptr<Texture> print;
   if (!item.TexturaParaElPanial.empty()) {

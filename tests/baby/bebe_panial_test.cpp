@@ -140,6 +140,14 @@ TEST_F(BebePanialTest, AChangeCutOffIsFinishedWhenTheDiaperIsShownAgain) {
   }
 }
 
+TEST_F(BebePanialTest, TheGameClosesSafelyMidChange) {
+  auto item = Diaper();
+  Apply(item);
+  Run(1.2);
+  EXPECT_TRUE(CensorOn());
+  g.reset();  // the scene goes with the slide under way: no callback may reach the dead diaper
+}
+
 TEST_F(BebePanialTest, AChangeWithoutAnItemDoesNothing) {
   ASSERT_EQ(bebe->CurrentComandoItem, nullptr);
   const float y0 = Height();
