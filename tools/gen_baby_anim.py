@@ -32,6 +32,7 @@ MOUTH = (0.0, 2.04 + 0.72, 1.15)          # chupeteposition in pelvis space
 PELVIS, SPINE, HEAD = "pelvis", "pelvis/spine", "pelvis/head"
 ARM_L, ARM_R = "pelvis/spine/Arm.L", "pelvis/spine/Arm.R"
 LEG_L, LEG_R = "pelvis/Leg.L", "pelvis/Leg.R"
+HAND_AUX1 = ARM_L + "/Aux1"  # what the left hand holds: the bottle tips its teat to the mouth
 FACE = ""  # the face Animator sits on the face mesh itself
 
 # ---- quaternions (x, y, z, w) ---------------------------------------------------------------
@@ -51,6 +52,10 @@ def qmul(a, b):
             aw * by - ax * bz + ay * bw + az * bx,
             aw * bz + ax * by - ay * bx + az * bw,
             aw * bw - ax * bx - ay * by - az * bz)
+
+
+def qconj(q):
+    return (-q[0], -q[1], -q[2], q[3])
 
 
 def E(x=0.0, y=0.0, z=0.0):
@@ -309,6 +314,9 @@ def biberon():
     c.key(HEAD, "rotation", 0, I)
     osc(c, HEAD, "rotation", 0.8, 5.6, 0.8, E(x=-12), E(x=-8))  # sucking, chin up under the bottle
     c.key(HEAD, "rotation", 6.5, I)
+    # The bottle tips its top back towards the face, whatever the arm's own turn.
+    tipped = qmul(qconj(HAND_TO_MOUTH), E(x=-55))
+    c.keys(HAND_AUX1, "rotation", [(0, I), (0.8, tipped), (5.6, tipped), (6.5, I)])
     c.event(0, "QuitarBiberon")
     c.event(0.9, "suenaEfecto", "burbujas")
     c.event(3.2, "suenaEfecto", "burbujas")
