@@ -37,6 +37,8 @@ bool ValueToString(const Value& v, std::string& out);
 Object* ValueToObject(const Value& v);
 std::shared_ptr<Asset> ValueToAsset(const Value& v);  // null unless the value holds an asset
 
+template <class T> struct IsRefHandle : std::false_type {};
+template <class U> struct IsRefHandle<Ref<U>> : std::true_type { using Target = U; };
 template <class T> struct IsAssetPointer : std::false_type {};
 template <class T> struct IsAssetPointer<std::shared_ptr<T>> : std::is_base_of<Asset, T> {};
 
@@ -75,8 +77,12 @@ std::remove_cvref_t<A> FromValue(const Value& v) {
       if (auto* c = dynamic_cast<Component*>(o)) return &c->gameObject();
     }
     return nullptr;
-  } else if constexpr (requires { typename T::element_type; }) {  // Ref<U>
-    return T(FromValue<typename T::element_type*>(v));
+  } else if constexpr (IsRefHandle<T>::value) {
+    return T(FromValue<typename IsRefHandle<T>::Target*>(v));
+  } else if constexpr (requires { typename T::element_type; }) {
+    // A shared pointer to something a Value cannot carry: nothing (wrapping a scene object's raw
+    // pointer in a new owner would delete it twice).
+    return T{};
   } else {
     static_assert(sizeof(T) == 0, "no conversion from Value for this parameter type");
   }

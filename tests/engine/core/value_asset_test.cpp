@@ -19,11 +19,18 @@ class Pintable : public Component {
   std::shared_ptr<Texture> campo;
   void ponTextura(std::shared_ptr<Texture> t) { textura = std::move(t); }
   void miraTextura(Texture* t) { vista = t; }
+  Ref<GameObject> dueno;
+  bool recibioComponente = false;
+  void ponDueno(Ref<GameObject> go) { dueno = go; }
+  // A shared owner of a scene object makes no sense: it must arrive empty, never owning it.
+  void ponComponente(std::shared_ptr<Pintable> c) { recibioComponente = c != nullptr; }
 };
 
 MIMBELU_REFLECT(Pintable) {
   r.Method("ponTextura", &Pintable::ponTextura);
   r.Method("miraTextura", &Pintable::miraTextura);
+  r.Method("ponDueno", &Pintable::ponDueno);
+  r.Method("ponComponente", &Pintable::ponComponente);
   r.Field("campo", &Pintable::campo);
 }
 
@@ -58,6 +65,17 @@ TEST(ValueAssetTest, ATextureReachesAMethodByNameAndAFieldOfItsClass) {
   EXPECT_EQ(p->textura, nullptr);
   go.SendMessage("miraTextura", Value(3));
   EXPECT_EQ(p->vista, nullptr);
+}
+
+TEST(ValueAssetTest, SceneObjectsArriveAsHandlesNeverAsOwners) {
+  Scene scene;
+  GameObject& go = scene.CreateObject("Bebe");
+  auto* p = go.AddComponent<Pintable>();
+  go.SendMessage("ponDueno", Value(Ref<Object>(p)));
+  EXPECT_EQ(p->dueno.Get(), &go) << "a component reaches a GameObject handle as its object";
+  go.SendMessage("ponComponente", Value(Ref<Object>(&go)));
+  EXPECT_FALSE(p->recibioComponente);
+  EXPECT_TRUE(go.IsAlive());
 }
 
 }  // namespace
