@@ -777,22 +777,25 @@ def mood_layer(body):
         moods = INTERACTIVE + [("ConChupete", [[cond("Chupete", "true")]], [[cond("Chupete", "false")]])] + PASSIVE
     states = [{"name": "Neutro"}]
     trans = []
+    # The moods pose the head and arms of an upright baby: a crawling baby shows none of them.
+    upright = cond("gateando", "false")
     for name, enter, leave in moods:
         states.append(state(name, clips[name]))
         for cs in enter:
-            trans.append(tr("Neutro", name, cs, duration=0.4))
+            trans.append(tr("Neutro", name, cs + [upright], duration=0.4))
         for cs in leave:
             trans.append(tr(name, "Neutro", cs, duration=0.4))
+        trans.append(tr(name, "Neutro", [cond("gateando", "true")], duration=0.4))
     # Being touched wins over a mood of its own.
     for name, _, _ in moods:
         if name in [m[0] for m in INTERACTIVE]:
             continue
         for iname, enter, _ in INTERACTIVE:
             for cs in enter:
-                trans.append(tr(name, iname, cs, duration=0.3))
+                trans.append(tr(name, iname, cs + [upright], duration=0.3))
     # Now and then, idle, the baby looks around (about once in twelve seconds).
     states.append(state("MiraAlrededor", clips["MiraAlrededor"]))
-    trans.append(tr("Neutro", "MiraAlrededor", [cond("random", "less", 8)], exit_time=0.99, duration=0.3))
+    trans.append(tr("Neutro", "MiraAlrededor", [cond("random", "less", 8), upright], exit_time=0.99, duration=0.3))
     trans.append(tr("MiraAlrededor", "Neutro", exit_time=0.9, duration=0.3))
     return {"name": "Animo", "weight": 1, "default": "Neutro", "states": states, "transitions": trans}
 
