@@ -27,7 +27,8 @@ protected:
   struct Drawn {
     int renderers = 0;
     glm::vec3 lo{1e9f}, hi{-1e9f};
-    float nearest = 1e9f;  // the vertex nearest the root's origin
+    float nearest = 1e9f;      // the vertex nearest the root's origin
+    float lowestFront = 1e9f;  // the lowest vertex before the face (z > 0.6)
   };
   static Drawn Measure(GameObject& root) {
     Drawn d;
@@ -42,6 +43,7 @@ protected:
         d.lo = glm::min(d.lo, p);
         d.hi = glm::max(d.hi, p);
         d.nearest = std::min(d.nearest, glm::length(p));
+        if (p.z > 0.6f) d.lowestFront = std::min(d.lowestFront, p.y);
       }
     }
     return d;
@@ -98,6 +100,7 @@ TEST_F(ItemPrefabs, HatsSitOnTheHeadAndGlassesBeforeTheEyes) {
     const Drawn d = Measure(*go);
     EXPECT_GE(d.nearest, 1.1f);  // nothing sinks into the head
     EXPECT_GT(d.hi.y, 1.14f);    // it rises above the crown of the head
+    EXPECT_GT(d.lowestFront, 0.3f);  // and leaves the eyes (about 0.05 above the centre) free
     EXPECT_LT(d.hi.y, 2.5f);
   }
   for (const char* glasses : {"prefabs/ropa/gafas_sol", "prefabs/ropa/gafas_corazon"}) {

@@ -755,18 +755,19 @@ std::shared_ptr<Mesh> NightLight() {
 
 std::shared_ptr<Mesh> WoolHat() {
   const vec4 red = Hex(0xE94B4B), white = Hex(0xF8F4EC);
+  // Worn high on the head, above the eyes (about 0.05 above the centre, out at the face).
   std::vector<P> dome;
   const int n = 14;
   for (int i = n; i >= 0; --i) {  // bottom of the dome up to the crown, striped
-    const float a = glm::radians(72.0f) * static_cast<float>(i) / n;
+    const float a = glm::radians(90.0f) * static_cast<float>(i) / n;
     const vec4 c = (i / 3) % 2 == 0 ? red : white;
     if (!dome.empty() && dome.back().c != c) dome.push_back({dome.back().r, dome.back().y, c});
-    dome.push_back({1.08f * std::sin(a), 1.3f * std::cos(a), c});  // a little pointed, as knitted hats sit
+    dome.push_back({1.0f * std::sin(a), 0.5f + 0.95f * std::cos(a), c});  // a little pointed, as knitted hats sit
   }
   Item it;
   it.Add(Lathe(dome, 40), mat4(1.0f), vec4(1.0f));
   // The ribbed cuff: a thick band whose radius ripples round the head.
-  auto cuff = Lathe({{1.03f, 0.12f}, {1.12f, 0.14f}, {1.14f, 0.3f}, {1.12f, 0.44f}, {1.03f, 0.46f}}, 64);
+  auto cuff = Lathe({{0.98f, 0.3f}, {1.06f, 0.32f}, {1.08f, 0.46f}, {1.06f, 0.6f}, {0.98f, 0.62f}}, 64);
   for (auto& v : cuff->vertices) {
     const float a = std::atan2(v.z, v.x);
     const float k = 1 + 0.025f * std::cos(24 * a);
@@ -780,7 +781,7 @@ std::shared_ptr<Mesh> WoolHat() {
     const float fluff = 1 + 0.12f * std::sin(p.x * 61 + p.y * 37) * std::cos(p.z * 53 - p.y * 29);
     pompom->vertices[i] = p * fluff;
   }
-  it.Add(*pompom, At({0, 1.5f, 0}), white);
+  it.Add(*pompom, At({0, 1.65f, 0}), white);
   return it.Build();
 }
 
@@ -788,14 +789,15 @@ std::shared_ptr<Mesh> Crown() {
   const vec4 gold = Hex(0xF6C33B), deep = Hex(0xD99A1E);
   const vec4 gems[] = {Hex(0xE0304A), Hex(0x3F7FE0), Hex(0x3FB35A), Hex(0xE0304A), Hex(0x9B4FD6)};
   Item it;
-  it.Add(Lathe({{0.7f, 0.7f, deep}, {0.74f, 0.7f, deep}, {0.75f, 0.74f, gold}, {0.75f, 0.96f, gold}, {0.71f, 0.97f, gold}, {0.7f, 0.7f, gold}}, 40),
+  // The band rests on the head where its section is as wide as the band.
+  it.Add(Lathe({{0.87f, 0.5f, deep}, {0.91f, 0.5f, deep}, {0.92f, 0.54f, gold}, {0.92f, 0.76f, gold}, {0.88f, 0.77f, gold}, {0.87f, 0.5f, gold}}, 40),
          mat4(1.0f), vec4(1.0f));
   for (int i = 0; i < 5; ++i) {
     const float a = kPi / 2 + 2 * kPi * static_cast<float>(i) / 5;
-    const vec3 at(0.73f * std::cos(a), 0.95f, 0.73f * std::sin(a));
+    const vec3 at(0.9f * std::cos(a), 0.75f, 0.9f * std::sin(a));
     it.Add(Lathe({{0, 0}, {0.12f, 0}, {0.07f, 0.16f}, {0, 0.3f}}, 14), At(at), gold);
     it.Add(Ball(0.055f, 10), At(at + vec3(0, 0.32f, 0)), gold);
-    it.Add(Blob({0.06f, 0.06f, 0.06f}, 10), At(vec3(0.76f * std::cos(a + kPi / 5), 0.83f, 0.76f * std::sin(a + kPi / 5))), gems[i]);
+    it.Add(Blob({0.06f, 0.06f, 0.06f}, 10), At(vec3(0.93f * std::cos(a + kPi / 5), 0.63f, 0.93f * std::sin(a + kPi / 5))), gems[i]);
   }
   return it.Build();
 }
