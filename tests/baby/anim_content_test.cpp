@@ -355,6 +355,35 @@ TEST(BabyAnimationInGame, CommandsMoveTheBabyForTheirRoutinesTime) {
   }
 }
 
+// The fresh baby is unhappy and cries; on all fours it stops crying with its head (the crying
+// pose would turn a crawling baby's face to the floor), and cries again once upright.
+TEST(BabyAnimationInGame, ACrawlingBabyShowsNoMood) {
+  GameFixture g("anim_crawl");
+  ASSERT_TRUE(g.Boot());
+  Scene& scene = g.scene();
+  const Baby b = FindBaby(scene);
+  ASSERT_TRUE(b.body && b.face);
+  const int mood = b.body->GetLayerIndex("Animo");
+  ASSERT_GE(mood, 0);
+  scene.Run(1.0, 0.05f);
+  ASSERT_EQ(b.body->GetCurrentStateName(mood), "Llora") << "Felicidad " << b.body->GetFloat("Felicidad");
+  for (Animator* a : {b.body, b.face}) {
+    for (const char* pose : {"Tumbado", "SemiSentado", "Sentado", "MedioAcuatico", "DePie"}) a->SetBool(pose, false);
+    a->SetBool("gateando", true);
+  }
+  scene.Run(1.0, 0.05f);
+  EXPECT_EQ(b.body->GetCurrentStateName(0), "ESTADO GATEANDO");
+  EXPECT_EQ(b.body->GetCurrentStateName(mood), "Neutro");
+  EXPECT_EQ(b.face->GetCurrentStateName(mood), "Neutro");
+  for (Animator* a : {b.body, b.face}) {
+    a->SetBool("gateando", false);
+    a->SetBool("Sentado", true);
+  }
+  scene.Run(1.0, 0.05f);
+  EXPECT_EQ(b.body->GetCurrentStateName(0), "ESTADO SENTADO");
+  EXPECT_EQ(b.body->GetCurrentStateName(mood), "Llora");
+}
+
 // An item's own clip played through the custom slot moves the baby and ends back in idle.
 TEST(BabyAnimationInGame, ACustomClipPlaysThroughItsSlot) {
   GameFixture g("anim_custom");
