@@ -395,22 +395,24 @@ std::shared_ptr<Mesh> Rattle() {
   return it.Build();
 }
 
-std::shared_ptr<Mesh> Block(vec4 body, vec4 face) {
+// A toy block with a raised picture on every face (a star, a heart or a disc).
+std::shared_ptr<Mesh> Block(vec4 body, vec4 face, int picture) {
   Item it;
   it.Add(MakeRoundedBox(vec3(0.46f), 0.05f, 3), mat4(1.0f), body);
-  const vec3 dirs[] = {kX, -kX, kY, -kY, kZ, -kZ};
-  for (const vec3& d : dirs) {
-    const vec3 size = glm::abs(d) * 0.02f + (vec3(1.0f) - glm::abs(d)) * 0.24f;
-    it.Add(MakeRoundedBox(size, 0.008f, 1), At(d * 0.232f), face);
-  }
+  const std::vector<vec2> shape = picture == 0 ? Star(5, 0.15f, 0.07f) : picture == 1 ? Heart(0.14f) : Rounded(0.26f, 0.26f, 2, 28);
+  auto relief = Extrude(shape, 0.03f);
+  // The turn that brings +Z onto each face's normal.
+  const mat4 faces[] = {Turn(mat4(1.0f), 90, kY), Turn(mat4(1.0f), -90, kY), Turn(mat4(1.0f), -90, kX),
+                        Turn(mat4(1.0f), 90, kX), mat4(1.0f),                 Turn(mat4(1.0f), 180, kY)};
+  for (const mat4& f : faces) it.Add(*relief, f * At({0, 0, 0.232f}), face);
   return it.Build();
 }
 
 std::shared_ptr<Mesh> Blocks() {
   Item it;
-  it.Add(*Block(Hex(0xE8413A), Hex(0xFFD23F)), Turn(At({-0.25f, 0.23f, 0}), 8, kY), vec4(1.0f));
-  it.Add(*Block(Hex(0x3F7FE0), Hex(0xFFFFFF)), Turn(At({0.26f, 0.23f, 0.02f}), -12, kY), vec4(1.0f));
-  it.Add(*Block(Hex(0x4CB54A), Hex(0xFFB3D1)), Turn(At({0, 0.69f, 0}), 25, kY), vec4(1.0f));
+  it.Add(*Block(Hex(0xE8413A), Hex(0xFFD23F), 0), Turn(At({-0.25f, 0.23f, 0}), 8, kY), vec4(1.0f));
+  it.Add(*Block(Hex(0x3F7FE0), Hex(0xFFFFFF), 1), Turn(At({0.26f, 0.23f, 0.02f}), -12, kY), vec4(1.0f));
+  it.Add(*Block(Hex(0x4CB54A), Hex(0xFFB3D1), 2), Turn(At({0, 0.69f, 0}), 25, kY), vec4(1.0f));
   return it.Build(1, {0, 0.45f, 0});
 }
 
@@ -855,8 +857,8 @@ const std::vector<std::pair<std::string, Maker>>& Table() {
       {"vitaminas", Vitamins},
       {"sonajero", Rattle},
       {"cubos", Blocks},
-      {"cubo_rojo", [] { return Block(Hex(0xE8413A), Hex(0xFFD23F)); }},
-      {"cubo_azul", [] { return Block(Hex(0x3F7FE0), Hex(0xFFFFFF)); }},
+      {"cubo_rojo", [] { return Block(Hex(0xE8413A), Hex(0xFFD23F), 0); }},
+      {"cubo_azul", [] { return Block(Hex(0x3F7FE0), Hex(0xFFFFFF), 1); }},
       {"patito", Duck},
       {"pelota", BeachBall},
       {"peonza", SpinningTop},
