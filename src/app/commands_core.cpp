@@ -2,6 +2,8 @@
 // reflection access to components.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -236,7 +238,26 @@ MIMBELU_SCENARIO_COMMAND(set, "set", "set [<object>:]<Component>.<field> <value>
   // NaN or infinity in a vital would stay in every sum it enters.
   if (float f = 0; info->typeName == "float" && ValueToFloat(Value(text), f) && !std::isfinite(f))
     return ctx.Fail("\"" + text + "\" is not a finite number; " + field + " is left as it was");
-  if (!info->fromValue(*c, Value(text))) return ctx.Fail("\"" + text + "\" does not fit " + field);
+  Value value(text);
+  // A vector is written as `get` prints it, "(x, y, z)", or as plain numbers "x y z".
+  if (const int n = info->typeName == "vec2" ? 2 : info->typeName == "vec3" ? 3 : info->typeName == "vec4" ? 4 : 0) {
+    std::string numbers = text;
+    for (char& ch : numbers)
+      if (ch == '(' || ch == ')' || ch == ',') ch = ' ';
+    std::istringstream in(numbers);
+    std::vector<float> parts;
+    for (std::string word; in >> word;) {
+      float f = 0;
+      if (!ParseFloat(word, f)) return ctx.Fail("\"" + text + "\" is not " + std::to_string(n) + " finite numbers");
+      parts.push_back(f);
+    }
+    if (static_cast<int>(parts.size()) != n)
+      return ctx.Fail("\"" + text + "\" is not " + std::to_string(n) + " finite numbers");
+    if (n == 2) value = glm::vec2(parts[0], parts[1]);
+    else if (n == 3) value = glm::vec3(parts[0], parts[1], parts[2]);
+    else value = glm::vec4(parts[0], parts[1], parts[2], parts[3]);
+  }
+  if (!info->fromValue(*c, value)) return ctx.Fail("\"" + text + "\" does not fit " + field);
 }
 
 MIMBELU_SCENARIO_COMMAND(call, "call", "call [<object>:]<Component>.<method> [args...]",

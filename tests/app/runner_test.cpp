@@ -174,14 +174,16 @@ TEST_F(ProgramTest, FailedCommandsAreReportedAndTheRunGoesOn) {
       "call ControlVariables.NoSuchMethod\n"
       "get SkinnedMeshRenderer.mesh\n"  // two of them: the object must be named
       "advance soon\n"
+      "set \"Main Camera:Transform.localPosition\" 1 2\n"  // a vector needs all its numbers
       "pref-get estrellitas\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "pref-get estrellitas = int 1000\n");
   const auto errors = Lines(r.err);
-  ASSERT_EQ(errors.size(), 9u) << r.err;
+  ASSERT_EQ(errors.size(), 10u) << r.err;
   EXPECT_EQ(errors[0].rfind("error: 1: get ControlVariables.salud: ", 0), 0u) << errors[0];
   EXPECT_NE(errors[1].find("unknown command \"frobnicate\""), std::string::npos);
   EXPECT_NE(errors[7].find("name the object"), std::string::npos);
+  EXPECT_NE(errors[9].find("is not 3 finite numbers"), std::string::npos) << errors[9];
 }
 
 TEST_F(ProgramTest, StoreEditsAndDump) {
