@@ -223,41 +223,33 @@ void ClothsManager::QuitarZapatillas() {
 // ---- head, eyes, dummy ------------------------------------------------------------------------
 
 void ClothsManager::PonEnCabeza(const InterfazBaseItem& item) {
+  PonSobreCabeza(item, item.RutaGeometriaParaCabeza, "head geometry", kEnCabeza, CurrentPuestoEnCabezaAtt);
+}
+
+void ClothsManager::PonEnOjos(const InterfazBaseItem& item) {
+  if (GameObject* go = PonSobreCabeza(item, item.RutaGeometriaParaOjos, "eyes geometry", kEnOjos, CurrentPuestoEnOjosAtt))
+    go->SendMessage("poncolor", Value(item.colorOjos));
+}
+
+GameObject* ClothsManager::PonSobreCabeza(const InterfazBaseItem& item, const std::string& ruta, const char* what,
+                                          std::string_view key, Ref<GameObject>& current) {
   Transform* cabeza = CabezaAtt.Get();
   if (!cabeza) {
     // Without the anchor the item could only float in the room: the worn one stays on.
     Log::Warning("ClothsManager: no head anchor (tag \"cabeza\"), " + item.id + " not put on", this);
-    return;
+    return nullptr;
   }
-  DestruyeActual(CurrentPuestoEnCabezaAtt);
-  Preferences::DeleteKey(kEnCabeza);
-  auto tpl = Plantilla(item.RutaGeometriaParaCabeza, "head geometry", item);
-  if (!tpl) return;
+  DestruyeActual(current);
+  Preferences::DeleteKey(key);
+  auto tpl = Plantilla(ruta, what, item);
+  if (!tpl) return nullptr;
   GameObject* go = Instantiate(*tpl, cabeza->position(), cabeza->rotation());
-  if (!go) return;
+  if (!go) return nullptr;
   Cuelga(*go, *cabeza);
-  CurrentPuestoEnCabezaAtt = go;
-  Preferences::SetString(kEnCabeza, item.id);
+  current = go;
+  Preferences::SetString(key, item.id);
   Flush();
-}
-
-void ClothsManager::PonEnOjos(const InterfazBaseItem& item) {
-  Transform* cabeza = CabezaAtt.Get();
-  if (!cabeza) {
-    Log::Warning("ClothsManager: no head anchor (tag \"cabeza\"), " + item.id + " not put on", this);
-    return;
-  }
-  DestruyeActual(CurrentPuestoEnOjosAtt);
-  Preferences::DeleteKey(kEnOjos);
-  auto tpl = Plantilla(item.RutaGeometriaParaOjos, "eyes geometry", item);
-  if (!tpl) return;
-  GameObject* go = Instantiate(*tpl, cabeza->position(), cabeza->rotation());
-  if (!go) return;
-  Cuelga(*go, *cabeza);
-  CurrentPuestoEnOjosAtt = go;
-  go->SendMessage("poncolor", Value(item.colorOjos));
-  Preferences::SetString(kEnOjos, item.id);
-  Flush();
+  return go;
 }
 
 void ClothsManager::PonChupete(const InterfazBaseItem& item) {

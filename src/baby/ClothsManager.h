@@ -98,6 +98,9 @@ private:
   void MuestraTodo();
   void PanialVisible(bool visible);
   void DestruyeActual(Ref<GameObject>& current);
+  // The head's and the eyes' items share one anchor: what is worn there is replaced, stored, flushed.
+  GameObject* PonSobreCabeza(const InterfazBaseItem& item, const std::string& ruta, const char* what,
+                             std::string_view key, Ref<GameObject>& current);
 };
 
 }  // namespace mimbelu
