@@ -132,12 +132,7 @@ class Bebe : public Component, public SceneInstance<Bebe, InstanceRule::FirstWin
   void Update() override;
   void OnDestroy() override;
 
-  // Hours of drain since the use record of `id` was stamped; a clock set back counts as none.
-  static double HorasDesdeUso(const std::string& id);
-
 private:
-  // The use count of a record after its drain, never below 0.
-  static float CuentaDrenada(const InterfazBaseItem& item);
   std::shared_ptr<InterfazBaseItem> BuscaItem(const std::string& id) const;
   void DestruyeHijos(GameObject* aux, bool avisando);
   // Timed end of a command: after `espera`, remove what Aux1 (and Aux2) hold and stand by.

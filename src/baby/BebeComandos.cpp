@@ -205,24 +205,11 @@ void Bebe::EjecutaComandoItem(std::shared_ptr<InterfazBaseItem> item) {
 
 // ---- use record -------------------------------------------------------------------------------
 
-double Bebe::HorasDesdeUso(const std::string& id) { return HoursSinceStoredDate(id); }
-
-float Bebe::CuentaDrenada(const InterfazBaseItem& item) {
-  float guardada = Preferences::GetFloat(item.id + "value");
-  if (!std::isfinite(guardada)) {
-    Log::Warning("the stored " + item.id + "value is not a finite number; the item counts as unused");
-    guardada = 0.0f;
-  }
-  // A non-positive horaslimite drains over a day (DrenajePorHora), so the count stays finite.
-  const double c = static_cast<double>(guardada) - item.DrenajePorHora() * HorasDesdeUso(item.id);
-  return static_cast<float>(std::max(0.0, c));
-}
-
 bool Bebe::DameVistoBuenoItem(std::string id) {
   auto item = BuscaItem(id);
   if (!item) return false;
   if (!Preferences::HasKey(id)) return true;
-  return CuentaDrenada(*item) + 1.0f <= static_cast<float>(item->limite);
+  return item->CuentaDrenada() + 1.0f <= static_cast<float>(item->limite);
 }
 
 bool Bebe::DameVistoBuenoItemStatic(const std::string& id) { return instance && instance->DameVistoBuenoItem(id); }
@@ -239,7 +226,7 @@ void Bebe::IncrementaValorItem(std::string id) {
   if (!item) return;
   float nueva = 1.0f;
   if (Preferences::HasKey(id)) {
-    nueva = CuentaDrenada(*item) + 1.0f;
+    nueva = item->CuentaDrenada() + 1.0f;
     if (nueva > static_cast<float>(item->limite)) return;
   }
   // Restamped on every accepted use: the count drains from the last use.

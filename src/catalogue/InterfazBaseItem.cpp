@@ -1,8 +1,13 @@
 #include "catalogue/InterfazBaseItem.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "catalogue/EscenarioBaseItem.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/prefs/StoredDate.h"
 
 namespace mimbelu {
 
@@ -31,6 +36,16 @@ template <> std::span<const char* const> EnumNames<EscenarioBaseItem::Comportami
 float InterfazBaseItem::DrenajePorHora() const {
   const int32_t horas = horaslimite > 0 ? horaslimite : kHorasLimiteDeReserva;
   return static_cast<float>(limite) / static_cast<float>(horas);
+}
+
+float InterfazBaseItem::CuentaDrenada() const {
+  float guardada = Preferences::GetFloat(id + "value");
+  if (!std::isfinite(guardada)) {
+    Log::Warning("the stored " + id + "value is not a finite number; the item counts as unused");
+    guardada = 0.0f;
+  }
+  const double c = static_cast<double>(guardada) - DrenajePorHora() * HoursSinceStoredDate(id);
+  return static_cast<float>(std::max(0.0, c));
 }
 
 }  // namespace mimbelu

@@ -90,6 +90,9 @@ struct InterfazBaseItem : BaseItemCommon {
   // Uses per hour by which the recent-use count drains: limite / horaslimite (float division),
   // with kHorasLimiteDeReserva standing in for a non-positive horaslimite so the count stays finite.
   float DrenajePorHora() const;
+  // The stored recent-use count (key id + "value") drained since its date (key id), never below
+  // 0; a clock set back drains nothing, and a count that is not a number reads as 0.
+  float CuentaDrenada() const;
 };
 
 // Names of an enum's values indexed by number; EnumName gives "?" for a number out of range.

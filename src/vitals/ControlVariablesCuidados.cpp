@@ -225,8 +225,7 @@ bool ControlVariables::DameVistoBuenoItemSatura(const InterfazBaseItem& CurrentI
   float nuevo = 1.0f;
   if (Preferences::HasKey(id)) {
     // The count loses limite uses every horaslimite hours, also while the game is closed.
-    float decayed = Preferences::GetFloat(id + "value") - HoursSinceStoredDate(id) * CurrentItem.DrenajePorHora();
-    if (decayed < 0.0f) decayed = 0.0f;
+    const float decayed = CurrentItem.CuentaDrenada();
     if (decayed > static_cast<float>(CurrentItem.limite)) return false;
     nuevo = decayed + 1.0f;
   }
