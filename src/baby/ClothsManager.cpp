@@ -197,8 +197,7 @@ void ClothsManager::ConCamisetaOPantalon() {
 }
 
 void ClothsManager::QuitarCamiseta() {
-  DestruyeActual(CurrentCamisetaAtt);
-  Preferences::DeleteKey(kCamiseta);
+  QuitaPuesto(CurrentCamisetaAtt, kCamiseta);
   Flush();
   ControlVariables::OcultarBrazos(false);
   ControlVariables::OcultarCuerpo(false);
@@ -206,8 +205,7 @@ void ClothsManager::QuitarCamiseta() {
 }
 
 void ClothsManager::QuitarPantalones() {
-  DestruyeActual(CurrentPantalonesAtt);
-  Preferences::DeleteKey(kPantalon);
+  QuitaPuesto(CurrentPantalonesAtt, kPantalon);
   Flush();
   ControlVariables::OcultarPiernas(false);
   ControlVariables::OcultarCadera(false);
@@ -215,8 +213,7 @@ void ClothsManager::QuitarPantalones() {
 }
 
 void ClothsManager::QuitarZapatillas() {
-  DestruyeActual(CurrentCalzadoAtt);
-  Preferences::DeleteKey(kCalzado);
+  QuitaPuesto(CurrentCalzadoAtt, kCalzado);
   Flush();
 }
 
@@ -239,8 +236,7 @@ GameObject* ClothsManager::PonSobreCabeza(const InterfazBaseItem& item, const st
     Log::Warning("ClothsManager: no head anchor (tag \"cabeza\"), " + item.id + " not put on", this);
     return nullptr;
   }
-  DestruyeActual(current);
-  Preferences::DeleteKey(key);
+  QuitaPuesto(current, key);
   auto tpl = Plantilla(ruta, what, item);
   if (!tpl) return nullptr;
   GameObject* go = Instantiate(*tpl, cabeza->position(), cabeza->rotation());
@@ -258,8 +254,7 @@ void ClothsManager::PonChupete(const InterfazBaseItem& item) {
     Log::Warning("ClothsManager: no mouth anchor (tag \"chupeteposition\"), " + item.id + " not put on", this);
     return;
   }
-  DestruyeActual(CurrentChupeteAtt);
-  Preferences::DeleteKey(kEnChupete);
+  QuitaPuesto(CurrentChupeteAtt, kEnChupete);
   auto tpl = Plantilla(item.GeometriaParaChupete, "dummy geometry", item);
   if (!tpl) return;
   // Without its starting point the dummy starts at the mouth rather than at the world's origin.
@@ -284,8 +279,7 @@ void ClothsManager::PonChupeteYa(const InterfazBaseItem& item) {
     Log::Warning("ClothsManager: no mouth anchor (tag \"chupeteposition\"), " + item.id + " not put on", this);
     return;
   }
-  DestruyeActual(CurrentChupeteAtt);
-  Preferences::DeleteKey(kEnChupete);
+  QuitaPuesto(CurrentChupeteAtt, kEnChupete);
   auto tpl = Plantilla(item.GeometriaParaChupete, "dummy geometry", item);
   if (!tpl) return;
   GameObject* go = Instantiate(*tpl, boca->position(), boca->rotation());
@@ -299,8 +293,7 @@ void ClothsManager::PonChupeteYa(const InterfazBaseItem& item) {
 }
 
 void ClothsManager::QuitaChupete() {
-  DestruyeActual(CurrentChupeteAtt);
-  Preferences::DeleteKey(kEnChupete);
+  QuitaPuesto(CurrentChupeteAtt, kEnChupete);
 }
 
 void ClothsManager::ConChupete() { SetActiveIf(CurrentChupeteAtt, true); }
@@ -443,6 +436,11 @@ void ClothsManager::PanialVisible(bool visible) {
 void ClothsManager::DestruyeActual(Ref<GameObject>& current) {
   if (GameObject* go = current.Get()) Destroy(go);
   current = nullptr;
+}
+
+void ClothsManager::QuitaPuesto(Ref<GameObject>& current, std::string_view key) {
+  DestruyeActual(current);
+  Preferences::DeleteKey(key);
 }
 
 }  // namespace mimbelu

@@ -98,6 +98,8 @@ private:
   void MuestraTodo();
   void PanialVisible(bool visible);
   void DestruyeActual(Ref<GameObject>& current);
+  // Takes off what is worn in one place and forgets its stored key (not flushed).
+  void QuitaPuesto(Ref<GameObject>& current, std::string_view key);
   // The head's and the eyes' items share one anchor: what is worn there is replaced, stored, flushed.
   GameObject* PonSobreCabeza(const InterfazBaseItem& item, const std::string& ruta, const char* what,
                              std::string_view key, Ref<GameObject>& current);
