@@ -15,6 +15,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "support/GameFixture.h"
+#include "support/HiddenWindow.h"
 #include "vitals/ControlVariables.h"
 
 namespace mimbelu {
@@ -30,12 +31,7 @@ protected:
   void SetUp() override {
     fixture = std::make_unique<GameFixture>("draw");
     window = std::make_unique<Window>();
-    WindowOptions o;
-    o.width = 480;
-    o.height = 270;
-    o.hidden = true;
-    o.vsync = false;
-    if (!window->Open(o)) GTEST_SKIP() << "no display";
+    if (!OpenHiddenWindow(*window, 480, 270)) GTEST_SKIP() << "no display";
     ASSERT_TRUE(fixture->Boot());
     game = &fixture->game();
     renderer = &StartRendering(*window, *game->scene(), false);

@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "support/GameFixture.h"
+#include "support/HiddenWindow.h"
 
 namespace mimbelu {
 namespace {
@@ -38,12 +39,7 @@ Exposure Measure(const Texture& t) {
 TEST(RoomLightTest, LitRoomIsBrightWithoutBurningOutAndTheDarkRoomIsDarker) {
   GameFixture g("light");
   Window window;
-  WindowOptions o;
-  o.width = 683;
-  o.height = 384;
-  o.hidden = true;
-  o.vsync = false;
-  if (!window.Open(o)) GTEST_SKIP() << "no display";
+  if (!OpenHiddenWindow(window, 683, 384)) GTEST_SKIP() << "no display";
   ASSERT_TRUE(g.Boot());
   auto& r = StartRendering(window, g.scene(), false);
   GameObject* luz = g.scene().FindWithTag("Luz");

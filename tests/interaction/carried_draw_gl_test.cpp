@@ -18,6 +18,7 @@
 #include "engine/render/gl/GLRenderer.h"
 #include "interaction/UserManager.h"
 #include "support/GameFixture.h"
+#include "support/HiddenWindow.h"
 
 namespace mimbelu {
 namespace {
@@ -32,12 +33,7 @@ protected:
   void SetUp() override {
     fixture = std::make_unique<GameFixture>("carried_draw");
     window = std::make_unique<Window>();
-    WindowOptions o;
-    o.width = 480;
-    o.height = 270;
-    o.hidden = true;
-    o.vsync = false;
-    if (!window->Open(o)) GTEST_SKIP() << "no display";
+    if (!OpenHiddenWindow(*window, 480, 270)) GTEST_SKIP() << "no display";
     ASSERT_TRUE(fixture->Boot());
     scene = fixture->game().scene();
     renderer = &StartRendering(*window, *scene, false);

@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLRenderer.h"
+#include "support/HiddenWindow.h"
 
 namespace mimbelu {
 
@@ -27,12 +28,7 @@ protected:
 
   void SetUp() override {
     window = std::make_unique<Window>();
-    WindowOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.hidden = true;
-    o.vsync = false;
-    if (!window->Open(o)) GTEST_SKIP() << "no display";
+    if (!OpenHiddenWindow(*window, kW, kH)) GTEST_SKIP() << "no display";
     scene = std::make_unique<Scene>();
     renderer = &StartRendering(*window, *scene, false);
     ASSERT_TRUE(renderer->ok());

@@ -16,6 +16,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/ImGuiOverlay.h"
 #include "engine/ui/RectTransform.h"
+#include "support/HiddenWindow.h"
 
 namespace mimbelu {
 namespace {
@@ -35,11 +36,8 @@ int CountColour(const Texture& shot, const Rect& r, glm::ivec3 colour, int toler
 
 TEST(GalleryGl, TextIsDrawnInItsColourInsideItsRectangle) {
   Window window;
-  WindowOptions o;
-  o.hidden = true;
-  o.vsync = false;
-  if (!window.Open(o)) GTEST_SKIP() << "no display";
-  Screen::SetSize(o.width, o.height);
+  if (!OpenHiddenWindow(window)) GTEST_SKIP() << "no display";
+  Screen::SetSize(WindowOptions{}.width, WindowOptions{}.height);
   {
     Scene scene;
     scene.MakeActive();
