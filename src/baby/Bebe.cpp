@@ -1,5 +1,7 @@
 #include "baby/Bebe.h"
 
+#include <cmath>
+
 #include "baby/ClothsManager.h"
 #include "baby/Panial.h"
 #include "catalogue/EscenarioBaseItem.h"
@@ -22,11 +24,19 @@ MIMBELU_REFLECT(Bebe) {
   r.Field("smoothTime", &Bebe::smoothTime);
   r.Field("Estado", &Bebe::Estado);
   r.Field("SubEstado", &Bebe::SubEstado);
+  r.Field("WaypointFixed", &Bebe::WaypointFixed);
+  r.Field("arrived", &Bebe::arrived);
+  r.Field("currentWp", &Bebe::currentWp);
   r.Field("delay", &Bebe::delay);
   r.Method("PonerEnStandby", &Bebe::PonerEnStandby);
   r.Method("cambiaaejecutando", &Bebe::cambiaaejecutando);
   r.Method("AnimatorTirgger", &Bebe::AnimatorTirgger);
   r.Method("myUpdateFunction", &Bebe::myUpdateFunction);
+  r.Method("EntrarEnEscenario", &Bebe::EntrarEnEscenario);
+  r.Method("GetNextWP", &Bebe::GetNextWP);
+  r.Method("EmpiezaAmover", &Bebe::EmpiezaAmover);
+  r.Method("Sueltalo", &Bebe::Sueltalo);
+  r.Method("Activar", &Bebe::Activar);
   r.Method("EjecutaOnClickItemID", &Bebe::EjecutaOnClickItemID);
   r.Method("DameVistoBuenoItem", &Bebe::DameVistoBuenoItem);
   r.Method("ConParticulas", &Bebe::ConParticulas);
@@ -81,8 +91,11 @@ void Bebe::OnDestroy() { ReleaseInstance(this); }
 void Bebe::Update() {
   const glm::vec3 ahora = transform().eulerAngles();
   rotationDelta = ahora - rotationLast;
+  // Across the 0/360 seam a small turn reads as a near full circle.
+  for (int i = 0; i < 3; ++i) rotationDelta[i] -= 360.0f * std::round(rotationDelta[i] / 360.0f);
   // The heading is carried one frame at a time, so the crawl reads this frame's turn.
   rotationLast = ahora;
+  if (EscenarioDeDestino && EscenarioDeDestino->posicion == EscenarioBaseItem::Posicion::Gateando) UpdateGateando();
 }
 
 void Bebe::PonerEnStandbyStatic() {
@@ -110,10 +123,13 @@ void Bebe::PonerEnStandby() {
     Estado = state::standby;
     SubEstado = Substate::none;
   } else if (posicion == EscenarioBaseItem::Posicion::Gateando) {
-    // The crawl picks the next waypoint as soon as none is set.
-    WaypointFixed = false;
+    // A command that ends while the baby is held or flying leaves the drag and the landing
+    // alone: the drop, or the landing, starts the roaming.
+    if (!moviendo && !transicion) {
+      GetNextWP();
+      SubEstado = Substate::pululando;
+    }
     Estado = state::standby;
-    SubEstado = Substate::pululando;
   }
 }
 

@@ -24,8 +24,10 @@ class Animator;
 class ClothsManager;
 class ControlVariables;
 class Panial;
+class Transform;
 struct EscenarioBaseItem;
 struct InterfazBaseItem;
+struct Ray;
 
 // The first controller created stays the one the fronts use.
 class Bebe : public Component, public SceneInstance<Bebe, InstanceRule::FirstWins> {
@@ -78,6 +80,33 @@ class Bebe : public Component, public SceneInstance<Bebe, InstanceRule::FirstWin
   void AnimatorTirgger(const std::string& trig);
   // Completion of the landing movements.
   void myUpdateFunction();
+
+  // ---- movement in and between rooms (BebeMovimiento.cpp) ----
+  // `hacia` is the room's "bebe position" marker: the baby lands on its position and yaw
+  // relative to the room, whose object comes to rest at the world origin.
+  // Flies to the room; ignored while flying or busy with a command.
+  void SalirDeEscenario(Transform* hacia, std::shared_ptr<EscenarioBaseItem> SiguienteEscenario);
+  // Puts the baby into the room at once (the restored room at start); no flight.
+  void ColocateEnEscenario(Transform* hacia, std::shared_ptr<EscenarioBaseItem> SiguienteEscenario);
+  // Second half of the flight: dress, land on the marker, take the room's pose.
+  void EntrarEnEscenario();
+  // Chooses the next waypoint and starts walking to it (also run as a delayed call).
+  void GetNextWP();
+  // Pick up, put down, resume roaming.
+  void EmpiezaAmover();
+  void Sueltalo();
+  void Activar();
+  // The crawling room's frame: pick and drag, then roam.
+  void UpdateGateando();
+  void ComprobarCogerSoltar();
+  void UpdateWaypoint();
+
+  // Seconds of the turn and of the walk to a waypoint, and the flight's halves.
+  static constexpr float kSegundosGiro = 2.0f;
+  static constexpr float kSegundosPaseo = 6.0f;
+  static constexpr float kSegundosVuelo = 1.0f;
+  static constexpr float kAlturaVuelo = 30.0f;
+  static constexpr float kRadioLlegada = 3.0f;
 
   // ---- item commands (BebeComandos.cpp) ----
   // Nothing happens without a controller or for an id the item list does not know.
@@ -133,6 +162,19 @@ class Bebe : public Component, public SceneInstance<Bebe, InstanceRule::FirstWin
   void OnDestroy() override;
 
 private:
+  // The room's dressing: diaper only, undressed, or everything remembered; then the dummy.
+  void VisteParaEscenario(const EscenarioBaseItem& room);
+  // Clears the six pose bools on the body, then the face.
+  void QuitaPosturas();
+  // Sets the room's pose bool (and plays its state when placing); false for a pose out of range.
+  bool PonPostura(const EscenarioBaseItem& room, bool reproducirEstado);
+  void TopeVerticalACamara(const EscenarioBaseItem& room);
+  // The one pending waypoint request: a new one replaces it.
+  void ProgramaGetNextWP(float segundos);
+  void CancelaMovimientos();
+  // The drag ray of the first touch (or the pointer) through the main camera.
+  bool RayoDelToque(Ray& ray) const;
+
   std::shared_ptr<InterfazBaseItem> BuscaItem(const std::string& id) const;
   void DestruyeHijos(GameObject* aux, bool avisando);
   // Timed end of a command: after `espera`, remove what Aux1 (and Aux2) hold and stand by.
@@ -140,6 +182,10 @@ private:
   Routine QuitaTrasSinObjetos(float espera, bool burla);
   // Wraps one animator's controller for a custom clip and fires "PlayCustom" on it.
   void PonAnimacionPropia(Animator& animator, const std::string& clipPath);
+
+  // The landing marker's place and yaw in the room, kept in case the marker goes mid-flight.
+  glm::vec3 posicionDestino_{0.0f};
+  float yawDestino_ = 0;
 
   // The diaper change: where the lift started, so the lowering goes back to it.
   float alturaAntesDelCambio_ = 0;

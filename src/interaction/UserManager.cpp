@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
+#include "interaction/MascotaArrastrable.h"
 #include "vitals/ControlVariables.h"
 
 namespace mimbelu {
@@ -45,10 +46,8 @@ namespace {
 
 using Msg = InterfazBaseItem::MensajeParaUsuario;
 
-// The camera classes of later work are reached by name, so this controller does not depend on
-// them: the orbit camera's "usuariorotacamara" and a draggable pet's "Sueltalo".
+// The orbit camera is reached by name, so this controller does not depend on its code.
 constexpr const char* kOrbitCamera = "OrbitCamera3";
-constexpr const char* kMascota = "MascotaArrastrable";
 
 // Unity-style normalised lerp along the shorter arc.
 glm::quat Nlerp(const glm::quat& a, glm::quat b, float t) {
@@ -234,10 +233,10 @@ void UserManager::UpdateItemDropable() {
   if (!punto) return;
   const std::vector<Transform*> hijos = punto->children();  // detaching changes the list
   for (Transform* hijo : hijos) {
-    Component* mascota = hijo->gameObject().GetComponent(kMascota);
+    auto* mascota = hijo->gameObject().GetComponent<MascotaArrastrable>();
     if (!mascota) continue;
     hijo->SetParent(nullptr, true);
-    CallMethod(*mascota, "Sueltalo", {});
+    mascota->Sueltalo();
     LiberaItem();
   }
 }

@@ -1,0 +1,75 @@
+#include "interaction/Arrastre.h"
+
+#include "baby/Bebe.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Project.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Camera.h"
+#include "interaction/MascotaArrastrable.h"
+#include "interaction/ObjetoArrastrable.h"
+
+namespace mimbelu::Arrastre {
+
+bool RayoDelToque(const Scene& scene, Ray& ray) {
+  const Camera* cam = nullptr;
+  if (GameObject* g = scene.FindWithTag("MainCamera")) cam = g->GetComponent<Camera>();
+  if (!cam) cam = Camera::main();
+  if (!cam) return false;
+  const glm::vec2 p = Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::pointerPosition();
+  ray = cam->ScreenPointToRay(p);
+  return true;
+}
+
+bool ToqueEmpieza() { return Input::touchCount() == 1 && Input::GetTouch(0).phase == TouchPhase::Began; }
+
+bool AlgoSeArrastra(const Scene& scene) {
+  for (const MascotaArrastrable* m : scene.FindObjectsOfType<MascotaArrastrable>())
+    if (m->moviendo) return true;
+  for (const ObjetoArrastrable* o : scene.FindObjectsOfType<ObjetoArrastrable>())
+    if (o->moviendo) return true;
+  for (const Bebe* b : scene.FindObjectsOfType<Bebe>())
+    if (b->moviendo) return true;
+  return false;
+}
+
+void SigueAlDedo(GameObject& objeto, glm::vec3& velocity, float smoothTime) {
+  Ray ray;
+  if (!RayoDelToque(objeto.scene(), ray)) return;
+  RaycastHit hit;
+  if (!Physics::Raycast(ray, hit, kAlcanceArrastre, LayerMask::Bit(kCapaSuperficie))) return;
+  Transform& t = objeto.transform();
+  t.SetPosition(SmoothDamp(t.position(), hit.point, velocity, smoothTime, Time::deltaTime()));
+}
+
+bool SueloBajo(const glm::vec3& desde, glm::vec3& punto) {
+  RaycastHit hit;
+  if (!Physics::Raycast(desde, glm::vec3(0, -1, 0), hit, kAlcanceSuelo, LayerMask::Bit(LayerMask::NameToLayer("Ground"))))
+    return false;
+  punto = hit.point;
+  return true;
+}
+
+bool ToqueSobre(const GameObject& objeto) {
+  if (!ToqueEmpieza()) return false;
+  Ray ray;
+  if (!RayoDelToque(objeto.scene(), ray)) return false;
+  RaycastHit hit;
+  if (!Physics::Raycast(ray, hit, kAlcanceCoger, LayerMask::Bit(LayerMask::NameToLayer("Arrastrables")))) return false;
+  const GameObject* tocado = hit.gameObject();
+  return tocado && (tocado == &objeto || tocado->transform().IsChildOf(objeto.transform()));
+}
+
+void ActivaComportamientos(GameObject& objeto) {
+  for (const auto& c : objeto.components()) {
+    Component* comp = c.get();
+    if (dynamic_cast<Transform*>(comp) || dynamic_cast<Collider*>(comp) || dynamic_cast<Renderer*>(comp)) continue;
+    comp->SetEnabled(true);
+  }
+}
+
+}  // namespace mimbelu::Arrastre
