@@ -51,6 +51,8 @@ class ParticleSystem : public Component {
   bool emission() const { return emissionEnabled; }
   void Emit(int count);
   const std::vector<Particle>& particles() const { return particles_; }
+  // For code that steers live particles (an attractor); the simulation keeps what it finds.
+  std::vector<Particle>& particles() { return particles_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
   // Size and colour at a particle's age.
   float SizeAt(const Particle& p) const;
