@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
+#include "interaction/OrbitCamera3.h"
 #include "interaction/UserManager.h"
 #include "vitals/VitalsFixture.h"
 
@@ -25,16 +26,9 @@ class MascotaArrastrable : public Component {
   void Sueltalo() { ++soltada; }
 };
 
-// The orbit camera as far as the pointer is concerned: whether dragging turns it.
-class OrbitCamera3 : public Component {
-  MIMBELU_COMPONENT(OrbitCamera3, Component)
-  bool usuariorotacamara = false;
-};
-
 }  // namespace
 
 MIMBELU_REFLECT(MascotaArrastrable) { r.Method("Sueltalo", &MascotaArrastrable::Sueltalo); }
-MIMBELU_REFLECT(OrbitCamera3) { r.Field("usuariorotacamara", &OrbitCamera3::usuariorotacamara); }
 
 namespace {
 

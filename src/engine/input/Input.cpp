@@ -7,6 +7,8 @@ namespace {
 struct State {
   std::vector<Touch> touches;
   glm::vec2 mouse{0.0f};
+  glm::vec2 mouseAtFrameStart{0.0f};
+  bool mouseKnown = false;
   std::array<bool, 3> held{};
   std::array<bool, 3> down{};
   std::array<bool, 3> up{};
@@ -50,6 +52,7 @@ bool Input::GetMouseButton(int b) { return ValidButton(b) && S().held[b]; }
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().down[b]; }
 bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().up[b]; }
 float Input::mouseScrollDelta() { return S().scroll; }
+glm::vec2 Input::mouseDelta() { return S().mouse - S().mouseAtFrameStart; }
 
 glm::vec2 Input::pointerPosition() {
   const Touch* t = PrimaryTouch();
@@ -72,6 +75,7 @@ const std::string& Input::inputString() { return S().text; }
 void Input::BeginFrame() {
   State& s = S();
   s.pointerWasHeld = PointerHeld();
+  s.mouseAtFrameStart = s.mouse;
   if (const Touch* t = PrimaryTouch()) s.pointer = t->position;
   s.down = {};
   s.up = {};
@@ -93,6 +97,10 @@ void Input::SetTouches(std::vector<Touch> touches) {
 }
 void Input::SetMousePosition(glm::vec2 p) {
   S().mouse = p;
+  if (!S().mouseKnown) {
+    S().mouseAtFrameStart = p;
+    S().mouseKnown = true;
+  }
   // While a finger is down it is the pointer; the mouse takes over once it is lifted.
   const Touch* t = PrimaryTouch();
   if (!t || t->fromMouse) S().pointer = p;

@@ -26,7 +26,8 @@ struct Touch {
   bool fromWheel = false;
 };
 
-enum class Key { Escape, Return, Backspace, Delete, Left, Right, Home, End, Tab, F1, F11, Space, Count };
+// LeftAlt and LeftControl are modifiers: held while the key is, whatever else is pressed.
+enum class Key { Escape, Return, Backspace, Delete, Left, Right, Home, End, Tab, F1, F11, Space, LeftAlt, LeftControl, Count };
 
 class Input {
 public:
@@ -39,6 +40,9 @@ public:
   static bool GetMouseButtonDown(int button);  // pressed this frame
   static bool GetMouseButtonUp(int button);    // released this frame
   static float mouseScrollDelta();             // wheel steps this frame, up positive
+  // How far the mouse moved this frame, in pixels (y up); zero until its position is first known,
+  // so the first report of a position is no jump from the corner.
+  static glm::vec2 mouseDelta();
 
   // The primary pointer: the first touch (the wheel's pinch aside) while there is one, else the
   // mouse. Its position stays where it was last seen after a finger lifts. A finger that ends,

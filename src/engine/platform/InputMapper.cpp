@@ -42,6 +42,8 @@ bool InputMapper::MapKey(SDL_Keycode code, Key& out) {
     case SDLK_F1: out = Key::F1; return true;
     case SDLK_F11: out = Key::F11; return true;
     case SDLK_SPACE: out = Key::Space; return true;
+    case SDLK_LALT: out = Key::LeftAlt; return true;
+    case SDLK_LCTRL: out = Key::LeftControl; return true;
     default: return false;
   }
 }
