@@ -11,13 +11,21 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace mimbelu {
+
+// Resolves a "<bar>#<itemId>" path to the tile attached to that record's slot; set by the bar
+// commands. False with `error` set when the path names no tile in view.
+bool (*g_barTilePath)(Scene& scene, const std::string& path, GameObject*& out, std::string& error) = nullptr;
+
 namespace {
 
 // The finger the commands hold down between `press` and `release`.
@@ -26,7 +34,7 @@ glm::vec2 g_last{0.0f};
 
 // An object by its path from a root ("Canvas/Panel/Boton") or by the end of its path ("Boton"),
 // active or not.
-GameObject* FindByPath(Scene& scene, const std::string& path) {
+GameObject* FindByEndOfPath(Scene& scene, const std::string& path) {
   GameObject* suffixMatch = nullptr;
   for (GameObject* go : scene.AllObjects()) {
     const std::string full = go->transform().Path();
@@ -36,6 +44,23 @@ GameObject* FindByPath(Scene& scene, const std::string& path) {
       suffixMatch = go;
   }
   return suffixMatch;
+}
+
+// An object path, or a bar tile "<bar>#<itemId>"; null with the reason reported on failure.
+GameObject* FindByPath(ScenarioContext& ctx, Scene& scene, const std::string& path) {
+  if (path.find('#') != std::string::npos && g_barTilePath) {
+    GameObject* go = nullptr;
+    std::string error;
+    if (!g_barTilePath(scene, path, go, error) || !go) {
+      ctx.Fail(error.empty() ? "no tile " + path : error);
+      return nullptr;
+    }
+    return go;
+  }
+  GameObject* go = FindByEndOfPath(scene, path);
+  if (!go) go = FindSceneObject(scene, path);
+  if (!go) ctx.Fail("no object " + path);
+  return go;
 }
 
 // Two coordinates at args[i] and args[i + 1].
@@ -52,12 +77,8 @@ PointRead ReadPoint(ScenarioContext& ctx, Scene& scene, const std::vector<std::s
     i += 2;
     return kPoint;
   }
-  GameObject* go = FindByPath(scene, args[i]);
-  if (!go) go = FindSceneObject(scene, args[i]);
-  if (!go) {
-    ctx.Fail("no object " + args[i]);
-    return kReported;
-  }
+  GameObject* go = FindByPath(ctx, scene, args[i]);
+  if (!go) return kReported;
   if (!go->activeInHierarchy()) {
     ctx.Fail(args[i] + " is not active");
     return kReported;
@@ -75,6 +96,8 @@ PointRead ReadPoint(ScenarioContext& ctx, Scene& scene, const std::vector<std::s
   ++i;
   return kPoint;
 }
+
+std::string PairText(glm::vec2 v) { return fmt::format("({}, {})", FloatToText(v.x), FloatToText(v.y)); }
 
 std::string RectText(const Rect& r) { return fmt::format("({}, {}, {}, {})", FloatToText(r.x), FloatToText(r.y), FloatToText(r.width), FloatToText(r.height)); }
 
@@ -98,13 +121,15 @@ void SetFinger(glm::vec2 p, TouchPhase phase, glm::vec2 delta = {0, 0}) {
 }  // namespace
 
 MIMBELU_SCENARIO_COMMAND(ui, "ui", "ui <path>",
-                         "an interface object: its text, value, active and interactable state and screen "
-                         "rectangle (x, y, width, height in pixels from the bottom-left)") {
+                         "an interface object: its text, value, active and interactable state, screen "
+                         "rectangle (x, y, width, height in pixels from the bottom-left), colour, "
+                         "enabled, anchored position, size (interface units) and sprite; <bar>#<id> "
+                         "names the tile of that record in a bar") {
   Scene* scene = ctx.RequireScene();
   if (!scene) return;
   if (args.size() != 1) return ctx.Fail("usage: ui <path>");
-  GameObject* go = FindByPath(*scene, args[0]);
-  if (!go) return ctx.Fail("no object " + args[0]);
+  GameObject* go = FindByPath(ctx, *scene, args[0]);
+  if (!go) return;
   std::string out;
   std::string text;
   bool hasText = false;
@@ -124,8 +149,35 @@ MIMBELU_SCENARIO_COMMAND(ui, "ui", "ui <path>",
   out += std::string("active=") + (go->activeInHierarchy() ? "true" : "false");
   if (auto* sel = go->GetComponent<Selectable>())
     out += std::string(" interactable=") + (sel->interactable ? "true" : "false");
-  if (auto* rt = dynamic_cast<RectTransform*>(&go->transform())) out += " rect=" + RectText(rt->ScreenRect());
+  auto* rt = dynamic_cast<RectTransform*>(&go->transform());
+  if (rt) out += " rect=" + RectText(rt->ScreenRect());
+  // The object's own graphic (an image before a text), else its selectable, says colour and enabled.
+  Graphic* g = go->GetComponent<Image>();
+  if (!g) g = go->GetComponent<Graphic>();
+  if (g) {
+    const Color& c = g->color;
+    out += fmt::format(" color=({}, {}, {}, {})", FloatToText(c.r), FloatToText(c.g), FloatToText(c.b), FloatToText(c.a));
+  }
+  if (g) out += std::string(" enabled=") + (g->enabled() ? "true" : "false");
+  else if (auto* sel = go->GetComponent<Selectable>()) out += std::string(" enabled=") + (sel->enabled() ? "true" : "false");
+  if (rt) out += " pos=" + PairText(rt->anchoredPosition) + " size=" + PairText(rt->rect().size());
+  if (auto* img = go->GetComponent<Image>())
+    out += " sprite=" + (!img->sprite ? std::string("none") : img->sprite->path.empty() ? std::string("(made)") : img->sprite->path);
   ctx.Result(out);
+}
+
+MIMBELU_SCENARIO_COMMAND(resize, "resize", "resize <w> <h>",
+                         "the screen size in pixels the interface lays out for (headless too); runs one "
+                         "frame") {
+  Scene* scene = ctx.RequireScene();
+  if (!scene) return;
+  int w = 0, h = 0;
+  if (args.size() != 2 || !ParseWhole(args[0], 1, 16384, w) || !ParseWhole(args[1], 1, 16384, h))
+    return ctx.Fail("usage: resize <w> <h> (whole pixels from 1 to 16384)");
+  Screen::SetSize(w, h);
+  for (Canvas* c : scene->FindObjectsOfType<Canvas>()) c->ApplyScreen(w, h);
+  ctx.RunFrames(1);
+  ctx.Result(fmt::format("{}x{}", Screen::width(), Screen::height()));
 }
 
 // The single point of a command (a widget path or x y); false when it failed (already reported).

@@ -1,64 +1,220 @@
 #pragma once
-// InterfaceManager: the heads-up display (level, banners, panels). Game code talks to it
-// through static fronts, which do nothing while no interface exists (headless tests of other
-// subsystems, or before the interface is created):
-//   InterfaceManager::SetLevel(3);  InterfaceManager::ponStringEnBanner(text);
+// InterfaceManager: the heads-up display (level, banners, the three item bars, the home button,
+// the scenario bar, the level-up poster, the reward particle and every sliding panel). Game code
+// talks to it through static fronts, each forwarding to the single instance; without one a front
+// does nothing (or returns its fallback), so headless tests of other subsystems need no interface:
+//   InterfaceManager::SetLevel(3);  InterfaceManager::PopulateLeftBar(ids);
 // It must be created before the vitals start: it listens to the birth-date event.
-// The widgets arrive with the interface layout; until then each display is a plain field that
-// holds what it would show, so tests and the scenario runner can read it.
+//
+// The widgets are bound by the interface layout (prefabs/hud.json). Besides them the manager keeps
+// what the level label, the poster, the birth-date line and the level bar were last told to show
+// (LevelText, NivelSuperadoString, NacimientoString, PorcentajeNivel), so a bare manager without
+// a layout still answers what it would display.
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/time/DateTime.h"
+#include "engine/tween/Ease.h"
 
 namespace mimbelu {
+
+class Button;
+class Camera;
+class GameObject;
+class Image;
+class InputField;
+class Prefab;
+class RectTransform;
+class Slider;
+class Text;
+class Transform;
+class PooledList;
+struct BaseItemCommon;
+struct EscenarioBaseItem;
+struct InterfazBaseItem;
 
 // The interface created last is the one the fronts use.
 class InterfaceManager : public Component, public SceneInstance<InterfaceManager, InstanceRule::LastWins> {
   MIMBELU_COMPONENT(InterfaceManager, Component)
 
-  // What the displays show.
-  std::string BannerString;        // home-screen advert banner
-  std::string BannerTiendaString;  // shop advert banner
-  std::string LevelText;           // "Level 3"
-  float barranivel = 0;            // level progress bar, percent
-  std::string textoNacimiento;     // birth-date line of the statistics panel
-  std::string NivelSuperadoCartel; // level-up poster text
-  bool NivelSuperadoVisible = false;
-  bool PanelNombre = false;        // the name panel is open
-  int particulasEmitidas = 0;      // reward particles created
-  // Volume levels (the mixer's decibels) and what the settings sliders show.
-  float NivelEfectos = 0, NivelMusica = 0, NivelInterfaz = 0;
-  float EfectosSlider = 0, MusicaSlider = 0, InterfazSlider = 0;
+public:
+  // The sliding panels that share one slide-in/slide-out machinery.
+  enum class Panel { Config, Estadisticas, Desarrollo, Nombre, CompraDeItem, DesbloquearItem, ComprarEstrellas,
+                     DesbloquearEscenario };
 
-  static void SacarPanelNombre();
-  static void ponStringEnBanner(const std::string& s);
-  static void ponStringEnTienda(const std::string& s);
+  // ---- authored by the layout ----
+  Ref<GameObject> BotonDesarrollo;
+  std::shared_ptr<Prefab> Particula;  // the reward particle template
+  float TiempoTransicionBarras = 0.5f;
+  Ease TipoDeTransicion = Ease::InOutSine;
+  Ref<RectTransform> canvaspadre;  // reward particles are created under it
+  Ref<PooledList> LeftBar, RightBar, BottonBar;
+  Ref<Text> LevelTextAtt;
+  Ref<Slider> barranivel;
+  // Item purchase panel widgets (their contents come with the shop panels).
+  Ref<Transform> dumitiendaAtt;
+  Ref<Text> descripcionentiendaAtt, nombretiendaAtt, preciotiendaAtt, leveltiendaAtt, UnlockItemTextAtt;
+  Ref<Button> BuyButton;
+  Ref<GameObject> Candado, RemovelockButton;
+  Ref<Text> BuyNowTextAtt;
+  Ref<RectTransform> BotonHomeRect;
+  bool BotonHomeSacado = false;  // the home button is shown (public so the runner can read it)
+  float TiempoTransicionBotonHome = 0.5f;
+  Ease TipoDeTransicionBotonHome = Ease::InOutSine;
+  Ref<RectTransform> BarraEscenariosRect;
+  bool PanelBarraEscenarios = false;  // the scenario bar is shown
+  Ref<GameObject> BarraEscenariosObjeto;
+  Ref<RectTransform> LeftBarRect;
+  bool LeftBarSacada = false;
+  Ref<RectTransform> RightBarRect;
+  bool RightBarSacada = false;
+  float TiempoTransicionPaneles = 0.5f;
+  Ease TipoDeTransicionPaneles = Ease::InOutSine;
+  // Panels: rectangle, object (active while shown or sliding) and open flag.
+  Ref<RectTransform> ConfigRect, EstadisticasRect, DesarrolloRect, NombreRect, CompraDeItemRect,
+      DesbloquearItemRect, ComprarEstrellasRect, DesbloquearEscenarioRect, NivelSuperadoRect,
+      AprobacionDeAnunciosRect;
+  Ref<GameObject> ConfigObjeto, EstadisticasObjeto, DesarrolloObjeto, NombreObjeto, CompraDeItemObjeto,
+      DesbloquearItemObjeto, ComprarEstrellasObjeto, DesbloquearEscenarioObjeto, NivelSuperadoObjeto,
+      AprobacionDeAnunciosObjeto;
+  bool PanelCompraDeItemSacado = false, PanelConfig = false, PanelDesarrollo = false, PanelEstadisticas = false,
+       PanelComprarEstellas = false, PanelDesbloquearEscenarioSacado = false, PanelDesbloquearItem = false,
+       PanelNombre = false;
+  Ref<InputField> NameText;
+  Ref<Text> NivelSuperadoCartel;
+  Ref<Text> Banner;
+  std::string BannerString;  // the last text put into the home-screen banner
+  Ref<Text> BannerTienda;
+  std::string BannerTiendaString;  // the last text put into the shop banner
+  Ref<Text> TextoSubPantallitaAtt, TextoTiempoDesbloquearEscenario, TextoNombreDesbloquearEscenario,
+      TextoBotonDesbloquearEscenario, TextoLevelDesbloquearEscenario;
+  Ref<Text> textoNacimiento;
+  bool AnunciosListos = true;  // the advert buttons are shown
+  Ref<GameObject> BotonAnunciosInterfaz, BotonAnunciosTienda;
+  Ref<Slider> MusicaSlider, EfectosSlider, InterfazSlider;
+  float NivelMusica = 0, NivelEfectos = 0, NivelInterfaz = 0;  // volume levels (the mixer's decibels)
+  Ref<Image> screenshotescenarios;
+
+  // ---- what the displays were last told to show ----
+  std::string LevelText;            // "Level 3"
+  float PorcentajeNivel = 0;        // the level bar's value
+  std::string NivelSuperadoString;  // the level-up poster's caption
+  bool NivelSuperadoVisible = false;
+  std::string NacimientoString;     // the birth-date line
+  int particulasEmitidas = 0;       // reward particles asked for (one per EmiteParticulas call)
+
+  // ---- static fronts ----
   static void SetLevel(int n);
   static void SetPorcentaje(float v);
   static void SeSuperoElNivel(int lev);
+  static void ponStringEnBanner(const std::string& s);
+  static void ponStringEnTienda(const std::string& s);
   static void EmiteParticulas(int numero);
+  static void SacaLeftBar();
+  static void SacaRightBar();
+  static void SacaBotonHome();
+  static void GuardaLeftBar();
+  static void GuardaRightBar();
+  static void SacaBarraEscenariosStatic();
+  static void GuardaBarraEscenarios();
+  static void PopulateLeftBar(const std::vector<std::string>& ids);
+  static void PopulateRightBar(const std::vector<std::string>& ids);
+  static void PopulateBottonBar(const std::vector<std::shared_ptr<EscenarioBaseItem>>& rooms);
+  static void RePopulateBottonBar(const std::vector<std::shared_ptr<EscenarioBaseItem>>& rooms);
+  static void EscenarioDesbloqueado();
+  static void SacarPanelDesbloquearEscenario(const std::shared_ptr<EscenarioBaseItem>& room);
+  static void CierraPanelDesbloquearEscenario();
+  static void SacarPanelComprarEstrellas();
   static void SetSfxLvl(float v);
   static void SetMusicLvl(float v);
   static void SetInterfaceLvl(float v);
+  static void SacarPanelNombre();
+  static void DesplegarPanelAprobacionDeAnuncios();
+  // Sets the layer of obj and of every descendant, depth first; nothing for null.
+  static void SetLayerRecursively(GameObject* obj, int layer);
 
-  void SacarPanelNombreNoStatic();
-  void ponStringEnBannerNoStatic(std::string s);  // by value: also called by name
-  void ponStringEnTiendaNoStatic(std::string s);
+  // ---- instance twins and actions bound by the layout ----
   void SetLevelNoStatic(int n);
   void SetPorcentajeNoStatic(float v);
   void SeSuperoElNivelNoStatic(int lev);
+  void ponStringEnBannerNoStatic(std::string s);  // by value: also called by name
+  void ponStringEnTiendaNoStatic(std::string s);
   void EmiteParticulasNoStatic(int numero);
+  void SacaLeftBarNoStatic();
+  void SacaRightBarNoStatic();
+  void SacaBotonHomeNoStatic();
+  void GuardaLeftBarNoStatic();
+  void GuardaRightBarNoStatic();
+  void GuardaBotonHome();
+  void SacaBarraEscenarios();
+  void meteBarraEscenarios();
+  void BotonCerrarEscenarios();
+  void PopulateLeftBarNoStatic(const std::vector<std::string>& ids);
+  void PopulateRightBarNoStatic(const std::vector<std::string>& ids);
+  void PopulateBottonBarNoStatic(const std::vector<std::shared_ptr<EscenarioBaseItem>>& rooms);
+  void RePopulateBottonBarNoStatic(const std::vector<std::shared_ptr<EscenarioBaseItem>>& rooms);
+  void EscenarioDesbloqueadoNoStatic();
+  void SacarPanelDesbloquearEscenarioNoStatic(const std::shared_ptr<EscenarioBaseItem>& room);
+  void CierraPanelDesbloquearEscenarioNoStatic();
+  void SacarPanelComprarEstrellasNoStatic();
   void SetSfxLvlNoStatic(float v);
   void SetMusicLvlNoStatic(float v);
   void SetInterfaceLvlNoStatic(float v);
+  void SacarPanelNombreNoStatic();
+  void DesplegarPanelAprobacionDeAnunciosNoStatic();
+  void CerrarNivelSuperado();  // the poster's own close control
+  void CambioDeIdioma();
   // The birth-date line, on the vitals' birth-date event.
   void rellenatexto(const DateTime& nacimiento);
 
+  // The shared panel slides. `prep` is the panel's own preparation (its contents), run first.
+  // Slide in does nothing while the panel's open flag is set; slide out does nothing for a
+  // closed panel only where the panel asks for that (item purchase, buy stars, room unlock).
+  void SlidePanelIn(Panel p, const std::function<void()>& prep = {});
+  void SlidePanelOut(Panel p, const std::function<void()>& prep = {});
+  bool& OpenFlag(Panel p);
+
+  // The bar fills, split out so a test can look at what was chosen without a pooled list.
+  std::vector<std::shared_ptr<BaseItemCommon>> ItemsForLeftBar(const std::vector<std::string>& ids) const;
+  std::vector<std::shared_ptr<BaseItemCommon>> ItemsForRightBar(const std::vector<std::string>& ids) const;
+  static std::vector<std::shared_ptr<BaseItemCommon>> RoomsForBottonBar(
+      const std::vector<std::shared_ptr<EscenarioBaseItem>>& rooms);
+
+  // The anchored position a reward particle gets for a screen point, with the canvas's own
+  // screen-to-local conversion; false when there is no usable screen or the point is behind.
+  // `particle` gives the anchors (null: centred anchors).
+  bool ParticlePlace(glm::vec3 screenPoint, const RectTransform* particle, glm::vec2& anchored);
+
   void Awake() override;
+  void Start() override;
+  void Update() override;
   void OnDestroy() override;
+
+private:
+  struct PanelSlot {
+    Ref<RectTransform>* rect;
+    Ref<GameObject>* objeto;
+    bool* flag;
+    float y;
+    glm::vec2 size;
+    bool halfTime;
+    bool outOnlyWhenOpen;
+  };
+  PanelSlot Slot(Panel p);
+  // Sets the rectangle's anchored position to `from` at once and slides it to `to`.
+  void SlideAnchored(RectTransform& rt, glm::vec2 from, glm::vec2 to, float seconds, Ease ease,
+                     std::function<void()> done = {});
+  void Fill(Ref<PooledList>& bar, const std::vector<std::shared_ptr<BaseItemCommon>>& items, const char* name);
+
+  Ref<Camera> camaraprincipal;
 };
 
 }  // namespace mimbelu

@@ -119,9 +119,9 @@ TEST_F(MixLevelsTest, StoredLevelsReachTheMixerBeforeTheSlidersAreSet) {
     Log::Capture log;
     m->CambiaronVolumenes();
     EXPECT_TRUE(log.Contains("Se Cambiaron los volumenes "));
-    EXPECT_EQ(InterfaceManager::instance->MusicaSlider, -20);
-    EXPECT_EQ(InterfaceManager::instance->EfectosSlider, -6.5f);
-    EXPECT_EQ(InterfaceManager::instance->InterfazSlider, -40);
+    EXPECT_EQ(InterfaceManager::instance->NivelMusica, -20);
+    EXPECT_EQ(InterfaceManager::instance->NivelEfectos, -6.5f);
+    EXPECT_EQ(InterfaceManager::instance->NivelInterfaz, -40);
     Preferences::Save();  // the game saves its store when it closes
   }
   // The scene went away: the mixer is back at its authored levels.
@@ -135,11 +135,11 @@ TEST_F(MixLevelsTest, StoredLevelsReachTheMixerBeforeTheSlidersAreSet) {
   EXPECT_EQ(Db("sfxVol"), -6.5f);
   EXPECT_EQ(Db("InterfaceVol"), -40);
   EXPECT_EQ(m->NivelMusica, -20);
-  EXPECT_EQ(InterfaceManager::instance->MusicaSlider, 0);
+  EXPECT_EQ(InterfaceManager::instance->NivelMusica, 0);
   scene.Frame(0);
-  EXPECT_EQ(InterfaceManager::instance->MusicaSlider, -20);
-  EXPECT_EQ(InterfaceManager::instance->EfectosSlider, -6.5f);
-  EXPECT_EQ(InterfaceManager::instance->InterfazSlider, -40);
+  EXPECT_EQ(InterfaceManager::instance->NivelMusica, -20);
+  EXPECT_EQ(InterfaceManager::instance->NivelEfectos, -6.5f);
+  EXPECT_EQ(InterfaceManager::instance->NivelInterfaz, -40);
   EXPECT_EQ(InterfaceManager::instance->NivelInterfaz, -40);
 }
 
@@ -171,7 +171,7 @@ TEST_F(MixLevelsTest, MissingOrDamagedKeysLeaveTheMixerAsAuthored) {
   EXPECT_EQ(Db("InterfaceVol"), AudioMixer::kMaxDb);
   EXPECT_EQ(m->NivelInterfaz, AudioMixer::kMaxDb);
   scene.Frame(0);
-  EXPECT_EQ(InterfaceManager::instance->InterfazSlider, AudioMixer::kMaxDb);
+  EXPECT_EQ(InterfaceManager::instance->NivelInterfaz, AudioMixer::kMaxDb);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_F(VitalsTest, FirstStartWritesTheMissingKeysButNotTheLevel) {
 
   EXPECT_TRUE(InterfaceManager::instance->PanelNombre);
   EXPECT_EQ(InterfaceManager::instance->LevelText, "Lvl 1");
-  EXPECT_EQ(InterfaceManager::instance->textoNacimiento, "Born  01/03/2021");
+  EXPECT_EQ(InterfaceManager::instance->NacimientoString, "Born  01/03/2021");
 
   const auto arranque = analytics->Named("Arranque");
   ASSERT_EQ(arranque.size(), 1u);
@@ -168,7 +168,7 @@ TEST_F(VitalsTest, StoredStateIsRestored) {
   EXPECT_EQ(vitals->PorcentajeLevel, 37.5f);
   EXPECT_EQ(vitals->AlimentacionEfectiva, 5000.0f);
   EXPECT_EQ(InterfaceManager::instance->LevelText, "Lvl 4");
-  EXPECT_EQ(InterfaceManager::instance->barranivel, 37.5f);
+  EXPECT_EQ(InterfaceManager::instance->PorcentajeNivel, 37.5f);
   EXPECT_EQ(InterfaceManager::instance->BannerString, "Trailer: 1 star, 1 more!\n+23 stars !!!!!");
   EXPECT_EQ(InterfaceManager::instance->BannerTiendaString, "Get 23  stars!!");
 
@@ -263,12 +263,12 @@ TEST_F(VitalsTest, FirstStartRaisesTheStarEventBeforeWritingAndLeavesThePercenta
   std::vector<std::pair<int, bool>> heard;  // value, "estrellitas" already stored
   ControlVariables::OnCambioEnEstrellitas.Subscribe(
       [&](int n) { heard.emplace_back(n, Preferences::HasKey("estrellitas")); });
-  InterfaceManager::instance->barranivel = 12.5f;
+  InterfaceManager::instance->PorcentajeNivel = 12.5f;
   StartGame();
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0], std::make_pair(1000, false));
   EXPECT_EQ(Preferences::GetInt("estrellitas"), 1000);
-  EXPECT_EQ(InterfaceManager::instance->barranivel, 12.5f);
+  EXPECT_EQ(InterfaceManager::instance->PorcentajeNivel, 12.5f);
   EXPECT_EQ(vitals->PorcentajeLevel, 0.0f);
 }
 

@@ -189,7 +189,7 @@ TEST_F(VitalsTest, LevelUpIsCelebratedAtTheFirstStepInStandby) {
   EXPECT_FALSE(vitals->sesuperoelnivel);
   EXPECT_EQ(InterfaceManager::instance->particulasEmitidas, 1);
   EXPECT_TRUE(InterfaceManager::instance->NivelSuperadoVisible);
-  EXPECT_EQ(InterfaceManager::instance->NivelSuperadoCartel, "Lvl 2");
+  EXPECT_EQ(InterfaceManager::instance->NivelSuperadoString, "Lvl 2");
   EXPECT_EQ(EscenarioDatabase::instance->refrescos, 1);
   ASSERT_EQ(analytics->Named("sesuperoelnivel").size(), 1u);
   EXPECT_EQ(*analytics->Named("sesuperoelnivel")[0].Int("Level"), 3);
