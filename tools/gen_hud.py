@@ -78,6 +78,7 @@ SPRITES = {
     "salud": icon("heartcross"),
     "caras": [icon("face_cry"), icon("face_sad"), icon("face_smile"), icon("face_laugh")],
     "placeholder": icon("circle"),
+    "picture": ROUNDED,
 }
 
 
@@ -223,8 +224,16 @@ def tile_common(name, size, extra_components, children, tile_color=WHITE):
 def boton_interface():
     s = (108, 108)
     kids = [
-        # The highlight while the baby would take the item now: a soft golden halo round the card.
-        node("Particulas", stretch(-5, -5, -5, -5), [image([1.0, 0.84, 0.30, 0.9], ROUNDED, sliced=True, ppu=2)]),
+        # The highlight while the baby would take the item now: a golden frame and two sparkles
+        # (switched on by the tile, off until then).
+        node("Particulas", stretch(), [], [
+            node("Arriba", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-12, 5)), [image(GOLD, ROUNDED, sliced=True, ppu=8)]),
+            node("Abajo", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (-12, 5)), [image(GOLD, ROUNDED, sliced=True, ppu=8)]),
+            node("Izquierda", rect((0, 0), (0, 1), (0, 0.5), (0, 0), (5, -12)), [image(GOLD, ROUNDED, sliced=True, ppu=8)]),
+            node("Derecha", rect((1, 0), (1, 1), (1, 0.5), (0, 0), (5, -12)), [image(GOLD, ROUNDED, sliced=True, ppu=8)]),
+            node("Brillo1", corner(0, 1, (4, -4), (22, 22), pivot=(0, 1)), [image(GOLD, SPRITES["star"]), outline(GOLD_DARK, (1, -1))]),
+            node("Brillo2", corner(1, 1, (-8, -10), (14, 14), pivot=(1, 1)), [image(GOLD, SPRITES["star"])]),
+        ], active=False),
         node("Icono", rect((0.12, 0.12), (0.88, 0.88), (0.5, 0.5), (0, 0), (0, 0)),
              [image(WHITE, SPRITES["placeholder"], preserve=True)]),
         node("Tachado", rect((0.1, 0.1), (0.9, 0.9), (0.5, 0.5), (0, 0), (0, 0)),
@@ -265,7 +274,7 @@ def boton_tienda():
 def boton_escenario():
     s = (216, 140)
     kids = [
-        node("Icono", stretch(6, 6, 6, 6), [image(WHITE, SPRITES["placeholder"])]),
+        node("Icono", stretch(6, 6, 6, 6), [image(WHITE, SPRITES["picture"])]),
         node("Candado", corner(0.5, 0.5, (0, 6), (64, 64)), [image(CLEAR, SPRITES["padlock"], preserve=True),
                                                             outline([0.31, 0.23, 0.37, 0.8], (2, -2))]),
         node("Nivel", rect((0, 1), (1, 1), (0.5, 1), (0, -8), (0, 30)),
@@ -573,8 +582,10 @@ def panels(scenario_target):
     ], [call("", "CerrarPanelComprarEstrellas")]))
     # Room unlock (rests above the scenario bar).
     out.append(panel("PanelDesbloquearEscenario", (0, -367), 225, "Unlock", [
+        node("Marco", corner(0, 0.5, (52, -20), (416, 266), pivot=(0, 0.5)),
+             [panel_image([0.84, 0.92, 1.0, 1], raycast=False, ppu=2)]),
         node("Foto", corner(0, 0.5, (60, -20), (400, 250), pivot=(0, 0.5)),
-             [image(WHITE, SPRITES["placeholder"])]),
+             [image(WHITE, SPRITES["picture"])]),
         node("Nombre", corner(0, 1, (500, -76), (700, 44), pivot=(0, 1)), [text("", 30, 3, PLUM)]),
         node("Nivel", corner(0, 1, (500, -126), (700, 34), pivot=(0, 1)), [text("", 22, 3, PINK_DARK)]),
         node("Tiempo", corner(0, 1, (500, -166), (700, 34), pivot=(0, 1)), [text("", 22, 3, PLUM_SOFT)]),
