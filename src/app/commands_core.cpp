@@ -61,8 +61,10 @@ Component* ResolveMember(ScenarioContext& ctx, const std::string& spec, std::str
   std::vector<Component*> found;
   if (!objectName.empty()) {
     GameObject* go = scene->Find(objectName);
+    // Or by tag: names with spaces ("Main Camera") are easier typed as their tag.
+    if (!go) go = scene->FindWithTag(objectName);
     if (!go) {
-      ctx.Fail("no active object " + objectName);
+      ctx.Fail("no active object or tag " + objectName);
       return nullptr;
     }
     for (const auto& c : go->components())
@@ -216,7 +218,9 @@ MIMBELU_SCENARIO_COMMAND(dump, "dump", "dump", "every stored key, sorted, as: du
 }
 
 MIMBELU_SCENARIO_COMMAND(get, "get", "get [<object>:]<Component>.<field>",
-                         "a field of the single component of that class (or of the one on the named object)") {
+                         "a field of the single component of that class (or of the one on the named object); "
+                         "<object> may be a tag, as in get MainCamera:OrbitCamera3.AnguloVertical (set "
+                         "and call take <object>: alike)") {
   if (args.size() != 1) return ctx.Fail("usage: get [<object>:]<Component>.<field>");
   std::string field;
   Component* c = ResolveMember(ctx, args[0], field);
