@@ -48,9 +48,6 @@ public:
   void OnPointerClick(PointerEventData& e) override;
   void OnPointerEnter(PointerEventData& e) override;
   void OnSelect(BaseEventData& e) override;
-
-
-private:
 };
 
 }  // namespace mimbelu
