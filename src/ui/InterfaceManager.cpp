@@ -136,6 +136,7 @@ MIMBELU_REFLECT(InterfaceManager) {
   r.Method("EscenarioDesbloqueado", &InterfaceManager::EscenarioDesbloqueadoNoStatic);
   r.Method("CierraPanelDesbloquearEscenario", &InterfaceManager::CierraPanelDesbloquearEscenarioNoStatic);
   r.Method("SacarPanelComprarEstrellas", &InterfaceManager::SacarPanelComprarEstrellasNoStatic);
+  r.Method("PanelTiendaVacio", &InterfaceManager::PanelTiendaVacioNoStatic);
   r.Method("SetSfxLvl", &InterfaceManager::SetSfxLvlNoStatic);
   r.Method("SetMusicLvl", &InterfaceManager::SetMusicLvlNoStatic);
   r.Method("SetInterfaceLvl", &InterfaceManager::SetInterfaceLvlNoStatic);
@@ -461,6 +462,37 @@ void InterfaceManager::SacarPanelNombreNoStatic() { SlidePanelIn(Panel::Nombre);
 
 void InterfaceManager::SacarPanelComprarEstrellasNoStatic() { SlidePanelIn(Panel::ComprarEstrellas); }
 
+// After a purchase: the quantity line, and the item's lock lifted once it is bought.
+void InterfaceManager::ActualizaCantidadNoStatic(const std::shared_ptr<InterfazBaseItem>& item) {
+  if (!item) {
+    Log::Warning("ActualizaCantidad: no item given", this);
+    return;
+  }
+  Show(TextoSubPantallitaAtt, LocalizationManager::GetText("Current") + " x" + std::to_string(item->Cantidad));
+  if (!item->Comprado) return;
+  if (BuyButton) BuyButton->interactable = true;
+  Activate(Candado, false);
+  Activate(RemovelockButton, false);
+  if (leveltiendaAtt) leveltiendaAtt->color = Color(0, 1, 0, 1);
+}
+
+// The purchase panel with nothing on show. Clearing the shop's current item is the shop's own
+// step, which arrives with the shop (issue 14).
+void InterfaceManager::PanelTiendaVacioNoStatic() {
+  Log::Message("PanelTiendaVacioNoStatic");
+  if (PanelDesbloquearItem) SlidePanelOut(Panel::DesbloquearItem);
+  const std::string elige = LocalizationManager::GetText("Choose_an_item");
+  Show(nombretiendaAtt, elige);
+  Show(descripcionentiendaAtt, elige);
+  Show(leveltiendaAtt, "");
+  Show(preciotiendaAtt, "");
+  if (BuyButton) BuyButton->interactable = false;
+  Activate(Candado, false);
+  Activate(RemovelockButton, false);
+  if (dumitiendaAtt)
+    for (Transform* child : std::vector<Transform*>(dumitiendaAtt->children())) scene().Destroy(&child->gameObject());
+}
+
 void InterfaceManager::DesplegarPanelAprobacionDeAnunciosNoStatic() { Activate(AprobacionDeAnunciosObjeto, true); }
 
 void InterfaceManager::SacarPanelDesbloquearEscenarioNoStatic(const std::shared_ptr<EscenarioBaseItem>& room) {
@@ -637,6 +669,10 @@ void InterfaceManager::CierraPanelDesbloquearEscenario() {
   if (instance) instance->CierraPanelDesbloquearEscenarioNoStatic();
 }
 void InterfaceManager::SacarPanelComprarEstrellas() { if (instance) instance->SacarPanelComprarEstrellasNoStatic(); }
+void InterfaceManager::ActualizaCantidad(const std::shared_ptr<InterfazBaseItem>& item) {
+  if (instance) instance->ActualizaCantidadNoStatic(item);
+}
+void InterfaceManager::PanelTiendaVacio() { if (instance) instance->PanelTiendaVacioNoStatic(); }
 void InterfaceManager::SetSfxLvl(float v) { if (instance) instance->SetSfxLvlNoStatic(v); }
 void InterfaceManager::SetMusicLvl(float v) { if (instance) instance->SetMusicLvlNoStatic(v); }
 void InterfaceManager::SetInterfaceLvl(float v) { if (instance) instance->SetInterfaceLvlNoStatic(v); }

@@ -133,6 +133,8 @@ public:
   static void SacarPanelDesbloquearEscenario(const std::shared_ptr<EscenarioBaseItem>& room);
   static void CierraPanelDesbloquearEscenario();
   static void SacarPanelComprarEstrellas();
+  static void ActualizaCantidad(const std::shared_ptr<InterfazBaseItem>& item);
+  static void PanelTiendaVacio();
   static void SetSfxLvl(float v);
   static void SetMusicLvl(float v);
   static void SetInterfaceLvl(float v);
@@ -165,6 +167,8 @@ public:
   void SacarPanelDesbloquearEscenarioNoStatic(const std::shared_ptr<EscenarioBaseItem>& room);
   void CierraPanelDesbloquearEscenarioNoStatic();
   void SacarPanelComprarEstrellasNoStatic();
+  void ActualizaCantidadNoStatic(const std::shared_ptr<InterfazBaseItem>& item);
+  void PanelTiendaVacioNoStatic();
   void SetSfxLvlNoStatic(float v);
   void SetMusicLvlNoStatic(float v);
   void SetInterfaceLvlNoStatic(float v);

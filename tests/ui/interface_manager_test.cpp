@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/resources/Prefab.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -346,6 +347,38 @@ TEST_F(InterfaceManagerTest, LanguageChangeKeepsTheLevelLabel) {
   EXPECT_EQ(ui->LevelTextAtt->text, "Lvl 2");
 }
 
+// After a purchase: the quantity shows; once bought the lock goes; an empty panel asks for a choice.
+TEST_F(InterfaceManagerTest, PurchasePanelAfterAPurchaseAndEmptied) {
+  ui->TextoSubPantallitaAtt = Label("Cantidad");
+  ui->nombretiendaAtt = Label("Nombre");
+  ui->leveltiendaAtt = Label("Nivel");
+  ui->leveltiendaAtt->text = "Level: 4";
+  ui->Candado = &Widget("Candado", {40, 40})->gameObject();
+  ui->BuyButton = Widget("Comprar", {80, 40})->gameObject().AddComponent<Button>();
+  ui->dumitiendaAtt = &Widget("Preview", {10, 10})->transform();
+  scene.CreateObject("Modelo", ui->dumitiendaAtt.Get());
+  ui->BuyButton->interactable = false;
+  auto item = std::make_shared<InterfazBaseItem>();
+  item->Cantidad = 3;
+  InterfaceManager::ActualizaCantidad(item);
+  EXPECT_EQ(ui->TextoSubPantallitaAtt->text, " x3");  // the fixture language has no "Current"
+  EXPECT_FALSE(ui->BuyButton->interactable);          // not bought: the lock stays
+  item->Comprado = true;
+  InterfaceManager::ActualizaCantidad(item);
+  EXPECT_TRUE(ui->BuyButton->interactable);
+  EXPECT_FALSE(ui->Candado->activeSelf());
+
+  Log::Capture log;
+  InterfaceManager::PanelTiendaVacio();
+  scene.Frame(0.02f);
+  EXPECT_TRUE(log.Contains("PanelTiendaVacioNoStatic"));
+  EXPECT_EQ(ui->nombretiendaAtt->text, "Pick one");
+  EXPECT_EQ(ui->leveltiendaAtt->text, "");
+  EXPECT_EQ(ui->TextoSubPantallitaAtt->text, " x3");  // left as it was
+  EXPECT_FALSE(ui->BuyButton->interactable);
+  EXPECT_EQ(ui->dumitiendaAtt->childCount(), 0u);
+}
+
 TEST(InterfaceManagerFronts, DoNothingWithoutAnInstance) {
   Scene scene;
   scene.MakeActive();
@@ -372,6 +405,8 @@ TEST(InterfaceManagerFronts, DoNothingWithoutAnInstance) {
   InterfaceManager::SacarPanelDesbloquearEscenario(nullptr);
   InterfaceManager::CierraPanelDesbloquearEscenario();
   InterfaceManager::SacarPanelComprarEstrellas();
+  InterfaceManager::ActualizaCantidad(nullptr);
+  InterfaceManager::PanelTiendaVacio();
   InterfaceManager::SetSfxLvl(-3);
   InterfaceManager::SacarPanelNombre();
   InterfaceManager::DesplegarPanelAprobacionDeAnuncios();
