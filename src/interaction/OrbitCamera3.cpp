@@ -1,7 +1,6 @@
 #include "interaction/OrbitCamera3.h"
 
 #include <algorithm>
-#include <array>
 #include <glm/geometric.hpp>
 
 #include "engine/core/MathUtil.h"
@@ -14,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "interaction/Arrastre.h"
 
 namespace mimbelu {
 
@@ -68,10 +68,6 @@ namespace {
 
 constexpr float kTiny = 1e-6f;
 
-// What the player can drag, reached by name so the camera needs none of their headers: each has
-// the flag "moviendo" while a finger holds it.
-constexpr std::array<const char*, 3> kArrastrables = {"Bebe", "MascotaArrastrable", "ObjetoArrastrable"};
-
 }  // namespace
 
 OrbitCamera3* OrbitCamera3::Main() {
@@ -106,18 +102,7 @@ bool OrbitCamera3::SobreBloqueador() const {
                           LayerMask::Bit(kCapaBloqueaCamara));
 }
 
-bool OrbitCamera3::AlgoSeArrastra() const {
-  std::array<const ClassInfo*, kArrastrables.size()> clases{};
-  for (size_t i = 0; i < kArrastrables.size(); ++i) clases[i] = ClassRegistry::Find(kArrastrables[i]);
-  for (Component* c : scene().FindObjectsOfType<Component>()) {
-    for (const ClassInfo* cls : clases) {
-      if (!cls || !c->GetClass().IsA(*cls)) continue;
-      const FieldInfo* f = c->GetClass().FindField("moviendo");
-      if (f && f->toText(*c) == "true") return true;
-    }
-  }
-  return false;
-}
+bool OrbitCamera3::AlgoSeArrastra() const { return Arrastre::AlgoSeArrastra(scene()); }
 
 void OrbitCamera3::LateUpdate() {
   if (SobreInterfaz()) {
