@@ -167,10 +167,12 @@ void Bebe::EntrarEnEscenario() {
 }
 
 void Bebe::ColocateEnEscenario(Transform* hacia, std::shared_ptr<EscenarioBaseItem> SiguienteEscenario) {
-  if (!hacia || !SiguienteEscenario) {
-    Log::Warning("Bebe: placing the baby without a room or a landing marker is ignored", this);
+  if (!SiguienteEscenario) {
+    Log::Warning("Bebe: placing the baby without a room is ignored", this);
     return;
   }
+  // A set without its marker still dresses and poses the baby; it stays where it stands.
+  if (!hacia) Log::Warning("Bebe: room \"" + SiguienteEscenario->id + "\" has no \"bebe position\"; the baby stays put", this);
   // Whatever ran for an earlier room (a walk, a pending waypoint) has no place in this one.
   CancelaMovimientos();
   WaypointFixed = false;
@@ -179,12 +181,14 @@ void Bebe::ColocateEnEscenario(Transform* hacia, std::shared_ptr<EscenarioBaseIt
   const EscenarioBaseItem& room = *EscenarioDeDestino;
   VisteParaEscenario(room);
   destino = hacia;
-  posicionDestino_ = PosicionDeMarcador(*hacia);
-  yawDestino_ = YawDeMarcador(*hacia);
-  transform().SetPosition(posicionDestino_);
-  const glm::vec3 e = transform().eulerAngles();
-  transform().SetEulerAngles({e.x, yawDestino_, e.z});
-  lastPosition = posicionDestino_;
+  if (hacia) {
+    posicionDestino_ = PosicionDeMarcador(*hacia);
+    yawDestino_ = YawDeMarcador(*hacia);
+    transform().SetPosition(posicionDestino_);
+    const glm::vec3 e = transform().eulerAngles();
+    transform().SetEulerAngles({e.x, yawDestino_, e.z});
+  }
+  lastPosition = transform().position();
   rotationLast = transform().eulerAngles();
   TopeVerticalACamara(room);
   for (Animator* a : {BebeAnimator2.Get(), CaraAnimator.Get()})

@@ -7,7 +7,6 @@
 #include "baby/Panial.h"
 #include "baby/Ropa.h"
 #include "catalogue/EscenarioBaseItem.h"
-#include "catalogue/EscenarioDatabase.h"
 #include "catalogue/InterfazBaseItem.h"
 #include "catalogue/ItemsDatabase.h"
 #include "engine/core/Log.h"
@@ -118,11 +117,6 @@ void ClothsManager::Awake() {
   if (!CurrentPanialsAtt) CurrentPanialsAtt = scene().FindObjectOfType<Panial>(true);
 }
 
-void ClothsManager::Start() {
-  if (instance != this) return;
-  // Nothing moves the baby between rooms yet, so the room it starts in is the only dressing.
-  VisteParaEscenario(EscenarioDatabase::GetCurrent().get());
-}
 
 void ClothsManager::OnDestroy() { ReleaseInstance(this); }
 

@@ -9,8 +9,8 @@
 //   ClothsManager::instance->VolverAVestirBebe();    // everything remembered, again
 //   ClothsManager::SetGordura(gordura);              // the vitals, every physics step
 //
-// At start it dresses the baby for the current room (VisteParaEscenario), so what was worn
-// survives a restart. Anchors and default clothes not authored are found by tag when it is created: "camiseta",
+// The baby controller dresses the baby for each room it is placed in or flies to
+// (VisteParaEscenario), so what was worn survives a restart. Anchors and default clothes not authored are found by tag when it is created: "camiseta",
 // "pantalones", "Censurador", "cabeza", "chupeteposition", "salida", "SistemaItems".
 #include <memory>
 #include <string_view>
@@ -83,7 +83,6 @@ class ClothsManager : public Component, public SceneInstance<ClothsManager, Inst
 
   void Awake() override;
   // The first dressing: for the room the game starts in.
-  void Start() override;
   void OnDestroy() override;
 
 private:

@@ -11,6 +11,8 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "baby/Bebe.h"
+#include "catalogue/EscenarioBaseItem.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Project.h"
 #include "engine/core/Scene.h"
@@ -32,6 +34,12 @@ protected:
   GameObject* geometria = nullptr;
   void SetUp() override {
     ASSERT_TRUE(g.Boot());
+    g.scene().Run(0.1, 0.02f);
+    // The measures are of the standing baby; the first room lays it down in the crib.
+    ASSERT_NE(Bebe::instance, nullptr);
+    auto dePie = std::make_shared<EscenarioBaseItem>();
+    dePie->posicion = EscenarioBaseItem::Posicion::DePie;
+    Bebe::instance->ColocateEnEscenario(Bebe::instance->destino.Get(), dePie);
     g.scene().Run(0.1, 0.02f);
     geometria = g.scene().FindWithTag("BebeGeometria");
     ASSERT_NE(geometria, nullptr);
@@ -110,7 +118,7 @@ TEST_F(WorldScaleTest, AnchorsSitOnTheirBones) {
   // The mouth is in front of the head's centre and below it; the dummy flies from outside the head.
   const glm::vec3 head = g.scene().FindWithTag("cabeza")->transform().position();
   const glm::vec3 mouth = g.scene().FindWithTag("chupeteposition")->transform().position();
-  EXPECT_GT(mouth.z, head.z + 0.5f);
+  EXPECT_GT(glm::dot(mouth - head, geometria->transform().forward()), 0.5f);
   EXPECT_LT(mouth.y, head.y);
   EXPECT_GT(glm::distance(g.scene().FindWithTag("salida")->transform().position(), head), 1.5f);
   // The censor starts hidden.
@@ -144,7 +152,7 @@ TEST_F(WorldScaleTest, CollidersFollowTheBonesAndThePickColliderCoversTheBaby) {
   const Aim aims[] = {{chest, true},
                       {geometria->transform().position() + glm::vec3(0, 0.8f * height, 0), true},
                       {geometria->transform().position() + glm::vec3(0.3f, 0.15f * height, 0), true},
-                      {chest + glm::vec3(0.6f * height, 0, 0), false}};
+                      {chest + 0.6f * height * geometria->transform().right(), false}};
   for (const auto& a : aims) {
     const Ray ray{cam->transform().position(), glm::normalize(a.at - cam->transform().position())};
     RaycastHit hit;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "baby/Bebe.h"
 #include "baby/ClothsManager.h"
 #include "baby/Panial.h"
 #include "catalogue/EscenarioDatabase.h"
@@ -98,7 +99,7 @@ protected:
     if (room) {
       GameObject& escenarios = scene->CreateObject("SistemaEscenarios");
       escenarios.tag = "SistemaEscenarios";
-      escenarios.AddComponent<EscenarioDatabase>()->item = std::move(room);
+      escenarios.AddComponent<EscenarioDatabase>()->item = room;
     }
 
     GameObject& sistema = scene->CreateObject("SistemaItems");
@@ -172,6 +173,12 @@ protected:
     GameObject& wardrobe = scene->CreateObject("ClothsManager");
     wardrobe.tag = "ClothsManager";
     cm = wardrobe.AddComponent<ClothsManager>();
+    // As at start: the baby controller is placed in the room and dresses the baby for it.
+    GameObject& bebe = scene->CreateObject("Bebe");
+    bebe.tag = "Bebe";
+    GameObject& marcador = scene->CreateObject("bebe position");
+    bebe.AddComponent<Bebe>()->ColocateEnEscenario(&marcador.transform(),
+                                                   room ? room : std::make_shared<EscenarioBaseItem>());
     scene->Frame(0.02f);
   }
 

@@ -13,22 +13,15 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "interaction/OrbitCamera3.h"
+#include "interaction/MascotaArrastrable.h"
 #include "interaction/UserManager.h"
 #include "vitals/VitalsFixture.h"
 
 namespace mimbelu {
 namespace {
 
-// A draggable pet as the crawling rooms will have it: it only records that it was dropped.
-class MascotaArrastrable : public Component {
-  MIMBELU_COMPONENT(MascotaArrastrable, Component)
-  int soltada = 0;
-  void Sueltalo() { ++soltada; }
-};
-
 }  // namespace
 
-MIMBELU_REFLECT(MascotaArrastrable) { r.Method("Sueltalo", &MascotaArrastrable::Sueltalo); }
 
 namespace {
 
@@ -312,6 +305,8 @@ TEST_F(UserManagerTest, InACrawlingRoomLiftingThePointerDropsAPetAndKeepsAnythin
   EXPECT_EQ(um->CurrentItemAtt, pluma);
   EXPECT_EQ(punto->childCount(), 1u);
 
+  // The ground a dropped pet settles on, below the drag surface.
+  Caja("Tierra", LayerMask::NameToLayer("Ground"), {0, -3.5f, 0}, {40, 0.2f, 40});
   const auto perro = Item("perro", Msg::ModoPeluches, "prefabs/mascota");
   um->Clicked(perro);
   for (int i = 0; i < 100; ++i) Frame(kSobreSuelo, true);
@@ -321,10 +316,15 @@ TEST_F(UserManagerTest, InACrawlingRoomLiftingThePointerDropsAPetAndKeepsAnythin
   ASSERT_NE(mascota, nullptr);
   Frame(kSobreSuelo, false);
   EXPECT_EQ(mascota->transform().parent(), nullptr);
-  // Set down where it was carried.
-  EXPECT_NEAR(glm::length(mascota->transform().position() - punto->position()), 0.0f, 1e-4f);
-  EXPECT_EQ(mascota->GetComponent<MascotaArrastrable>()->soltada, 1);
+  // Set down where it was carried, settling onto the ground's top face.
+  const glm::vec3 llevada = punto->position();
   EXPECT_EQ(um->CurrentItemAtt, nullptr);
+  for (int i = 0; i < 30; ++i) Frame(kSobreSuelo, false);
+  const glm::vec3 p = mascota->transform().position();
+  EXPECT_NEAR(p.x, llevada.x, 1e-4f);
+  EXPECT_NEAR(p.z, llevada.z, 1e-4f);
+  EXPECT_NEAR(p.y, -3.4f + MascotaArrastrable::kSobreElSuelo, 1e-3f);
+  EXPECT_FALSE(mascota->GetComponent<MascotaArrastrable>()->moviendo);
 }
 
 }  // namespace
