@@ -6,6 +6,7 @@
 #include "engine/render/procedural/BabyMeshes.h"
 #include "engine/render/procedural/ItemMeshes.h"
 #include "engine/render/procedural/MeshGenerators.h"
+#include "engine/render/procedural/RoomMeshes.h"
 #include "engine/render/procedural/TextureGenerators.h"
 #include "engine/resources/Resources.h"
 
@@ -94,6 +95,7 @@ void RegisterProceduralAssets() {
   });
   RegisterBabyMeshes();
   RegisterItemMeshes();
+  RegisterRoomMeshes();
 }
 
 namespace {
