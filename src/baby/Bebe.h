@@ -7,7 +7,11 @@
 //   if (Bebe::instance && Bebe::instance->Estado == Bebe::state::standby) ...
 //   Bebe::PonerEnStandbyStatic();                  // a command ended: back to idle
 //
-// Item commands live in BebeComandos.cpp, the diaper change in BebePanial.cpp. The timed
+//   bebe->SalirDeEscenario(marcador, banio);        // the scenario manager switches rooms
+//   bebe->ColocateEnEscenario(marcador, cuna);       // ... and places the baby at start
+//
+// Item commands live in BebeComandos.cpp, the diaper change in BebePanial.cpp, the movement in
+// and between rooms (flight, pose, roaming, drag) in BebeMovimiento.cpp. The timed
 // routines (QuitarBiberon ...) and the other entry points of the animation content are
 // registered by name, so an animation event or `Eventos` can call them.
 #include <memory>
