@@ -92,8 +92,9 @@ void PooledListBase::UpdateContentSize() {
   const bool vertical = IsVertical();
   const int columns = vertical ? cc : lines;
   const int rows = vertical ? lines : cc;
-  content->sizeDelta = {columns * g->cellSize.x + std::max(columns - 1, 0) * g->spacing.x,
-                        rows * g->cellSize.y + std::max(rows - 1, 0) * g->spacing.y};
+  // The grid's padding (left, right, top, bottom) frames the cells, so it is part of the content.
+  content->sizeDelta = {columns * g->cellSize.x + std::max(columns - 1, 0) * g->spacing.x + g->padding.x + g->padding.y,
+                        rows * g->cellSize.y + std::max(rows - 1, 0) * g->spacing.y + g->padding.z + g->padding.w};
 }
 
 std::optional<PooledListBase::Range> PooledListBase::ComputeRange() {
@@ -109,7 +110,8 @@ std::optional<PooledListBase::Range> PooledListBase::ComputeRange() {
   const float v = ScrollValue();
   const float p = vertical ? (1.0f - v) * range : v * range;
   const float step = LineStep();
-  auto lineAt = [step](float q) { return static_cast<int>(std::trunc(q / step)); };
+  const float lead = vertical ? Grid->padding.z : Grid->padding.x;  // the padding before the first line
+  auto lineAt = [step, lead](float q) { return static_cast<int>(std::trunc((q - lead) / step)); };
   Range r;
   r.first = std::max(lineAt(p) - Buffer, 0);
   r.last = std::min(lineAt(p + (vertical ? view.y : view.x)) + Buffer, lines - 1);

@@ -43,6 +43,10 @@ TEST_F(PooledListTest, SevenRecordsInThreeColumnsMakeLinesOfThreeThreeAndOne) {
   auto pos = [&](int line, int i) { return dynamic_cast<RectTransform&>(list->Lines()[line][i]->transform()).anchoredPosition; };
   EXPECT_EQ(pos(0, 1), glm::vec2(145, -45));
   EXPECT_EQ(pos(2, 0), glm::vec2(45, -245));
+  // The grid's padding frames the cells: the content holds it too, so the last line is not cut.
+  grid->padding = {4, 6, 8, 10};
+  Fill(7);
+  EXPECT_EQ(content->sizeDelta, glm::vec2(300, 308));
 }
 
 TEST_F(PooledListTest, RowGridListsAlongColumns) {
