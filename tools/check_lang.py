@@ -11,7 +11,8 @@ Rules (a broken one is a FAIL, and the exit status is 1):
   - each entry has a key, plain text (no child elements), a value that is not empty and has no
     space at either end (the code composes the texts with its own spaces);
   - no key twice in a file, and every file has exactly the keys of English;
-  - the keys the code asks for, and <id>_name for every item and room of the catalogue;
+  - the keys the code asks for, <id>_name for every item and room of the catalogue, and the key of
+    every label the prefabs show (LocalizationUIText components under assets/prefabs);
   - "Watch_a_trailer_1" holds the digit 1 where the reward goes and no other digit, since
     every "1" in it is replaced by the reward;
   - a value equal to the English one is a text left untranslated, unless SAME_WORD lists it
@@ -119,7 +120,7 @@ def load_file(path, report):
     return lang_id, lang_name, entries
 
 
-def check(lang_dir, catalogue_path):
+def check(lang_dir, catalogue_path, prefab_dir=None):
     report = Report()
     found = sorted(f for f in os.listdir(lang_dir) if f.endswith(".xml")) if os.path.isdir(lang_dir) else []
     for code in FILES:
@@ -172,6 +173,9 @@ def check(lang_dir, catalogue_path):
         for key in required:
             if key not in ref_values:
                 report.fail(f"{REFERENCE}.xml", f'the key "{key}" is missing')
+        for key, where in prefab_keys(prefab_dir, report):
+            if key not in ref_values:
+                report.fail(f"{REFERENCE}.xml", f'the key "{key}" of a label in {where} is missing')
         for key in ref_values:
             if key.endswith("_name") and names and key not in names:
                 report.note(f"{REFERENCE}.xml", f'"{key}" names no item or room of the catalogue')
@@ -203,6 +207,36 @@ def check_reward(file_name, values, report):
     if others:
         report.fail(where, f'"{REWARD_KEY}" holds other digits ({" ".join(others)}); '
                            'only "1" may appear, and only where the reward goes')
+
+
+def prefab_keys(prefab_dir, report):
+    """(key, "prefabs/<file>") for every localized label authored in the prefabs."""
+    if not prefab_dir or not os.path.isdir(prefab_dir):
+        return []
+    found = []
+
+    def walk(node, where):
+        if isinstance(node, dict):
+            if str(node.get("type", "")).startswith("LocalizationUIText") and isinstance(node.get("key"), str):
+                found.append((node["key"], where))
+            for value in node.values():
+                walk(value, where)
+        elif isinstance(node, list):
+            for value in node:
+                walk(value, where)
+
+    for folder, _, files in sorted(os.walk(prefab_dir)):
+        for file_name in sorted(files):
+            if not file_name.endswith(".json"):
+                continue
+            path = os.path.join(folder, file_name)
+            where = "prefabs/" + os.path.relpath(path, prefab_dir)
+            try:
+                with open(path, encoding="utf-8") as f:
+                    walk(json.load(f), where)
+            except (OSError, ValueError) as e:
+                report.fail(where, f"cannot read the prefab: {e}")
+    return found
 
 
 def catalogue_names(path, report):
@@ -241,6 +275,7 @@ def self_test():
     """Each rule, broken on a copy of the shipped files, is reported; the intact copy passes."""
     source = os.path.join(ROOT, "assets", "lang")
     catalogue = os.path.join(ROOT, "assets", "catalogue.json")
+    prefabs = os.path.join(ROOT, "assets", "prefabs")
 
     def replace(name, old, new):
         def edit(d):
@@ -275,6 +310,8 @@ def self_test():
         ("reward with another digit", replace("de.xml", "mindestens 1 ★", "mindestens 1 ★ (10)"), "holds other digits"),
         ("English left in", replace("it.xml", ">Sciroppo<", ">Medicine<"), 'is the English text "Medicine"'),
         ("no declaration", replace("ko.xml", '<?xml version="1.0" encoding="UTF-8"?>\n', ""), "no XML declaration"),
+        ("label key missing", replace("en.xml", 'key="Rooms"', 'key="Room"'),
+         'the key "Rooms" of a label in prefabs/hud.json is missing'),
     ]
     failed = 0
     for title, edit, expected in cases:
@@ -282,7 +319,7 @@ def self_test():
             copy = os.path.join(d, "lang")
             shutil.copytree(source, copy)
             edit(copy)
-            report, _ = check(copy, catalogue)
+            report, _ = check(copy, catalogue, prefabs)
             text = "\n".join(report.failures)
             if expected is None:
                 ok = not report.failures
@@ -301,11 +338,12 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--dir", default=os.path.join(ROOT, "assets", "lang"))
     ap.add_argument("--catalogue", default=os.path.join(ROOT, "assets", "catalogue.json"))
+    ap.add_argument("--prefabs", default=os.path.join(ROOT, "assets", "prefabs"))
     ap.add_argument("--self-test", action="store_true")
     args = ap.parse_args()
     if args.self_test:
         return self_test()
-    report, languages = check(args.dir, args.catalogue)
+    report, languages = check(args.dir, args.catalogue, args.prefabs)
     print_report(report, languages, args.dir)
     return 1 if report.failures else 0
 
