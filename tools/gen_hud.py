@@ -10,9 +10,9 @@ The canvas is the project's reference size, 1366 x 768, origin bottom-left. The 
 (y 626..768, 142 units) holds the level, the stars, the needs, the banner and the round buttons;
 every panel keeps clear of it, which is what the panels' size delta of -142 in height means.
 
-Slide places (the interface manager moves these widgets by anchored position):
-The bars and the home button are authored at their hidden places: the game slides them in a
-second after start.
+Slide places (the interface manager moves these widgets by anchored position; the bars and the
+home button are authored at their hidden places, since the game slides them in a second after
+start):
   LeftBar     anchored to the left edge,   shown (0, y), hidden (-w, y)
   RightBar    anchored to the right edge,  shown (0, y), hidden (w, y); 244 wide, which is the
               -244 in the width of the item purchase and item unlock panels (they sit beside it)
@@ -71,8 +71,6 @@ SPRITES = {
     "gear": icon("gear"),
     "chart": icon("chart"),
     "play": icon("play"),
-    "check": icon("check"),
-    "glow": icon("ring"),
     "hambre": icon("bottle"),
     "higiene": icon("drop"),
     "salud": icon("heartcross"),
@@ -149,13 +147,8 @@ def loc(key):
     return {"type": "LocalizationUIText", "key": key}
 
 
-# Every key a label of this layout shows, gathered as the layout is built (the test reads the
-# scene, this list only feeds the generator's own check against the language files).
-KEYS = []
-
-
 def label(name, rt, key, size, align=4, color=PLUM, extra=()):
-    KEYS.append(key)
+    """A text the player reads in their language: the label shows the text of `key`."""
     return node(name, rt, [text("", size, align, color), loc(key), *extra])
 
 
