@@ -143,6 +143,28 @@ MIMBELU_REFLECT(InterfaceManager) {
   r.Method("SacarPanelNombre", &InterfaceManager::SacarPanelNombreNoStatic);
   r.Method("DesplegarPanelAprobacionDeAnuncios", &InterfaceManager::DesplegarPanelAprobacionDeAnunciosNoStatic);
   r.Method("CerrarNivelSuperado", &InterfaceManager::CerrarNivelSuperado);
+  r.Method("CierraPanelDesbloquearEscenarioNoStatic", &InterfaceManager::CierraPanelDesbloquearEscenarioNoStatic);
+  r.Method("BotonSacarConfiguracion", &InterfaceManager::BotonSacarConfiguracion);
+  r.Method("BotonCerrarConfiguracion", &InterfaceManager::BotonCerrarConfiguracion);
+  r.Method("BotonEstadisticas", &InterfaceManager::BotonEstadisticas);
+  r.Method("BotonCerrarEstadisticas", &InterfaceManager::BotonCerrarEstadisticas);
+  r.Method("BotonSacarDesarrollo", &InterfaceManager::BotonSacarDesarrollo);
+  r.Method("BotonCerrarDesarrollo", &InterfaceManager::BotonCerrarDesarrollo);
+  r.Method("BotonNameOK", &InterfaceManager::BotonNameOK);
+  r.Method("BotonCerrarNombre", &InterfaceManager::BotonCerrarNombre);
+  r.Method("SacarPanelCompraDeItem", &InterfaceManager::SacarPanelCompraDeItem);
+  r.Method("CerrarPanelCompraDeItem", &InterfaceManager::CerrarPanelCompraDeItem);
+  r.Method("SacarPanelDesbloquearItem", &InterfaceManager::SacarPanelDesbloquearItem);
+  r.Method("CerrarPanelDesbloquearItem", &InterfaceManager::CerrarPanelDesbloquearItem);
+  r.Method("CerrarPanelComprarEstrellas", &InterfaceManager::CerrarPanelComprarEstrellas);
+  r.Method("BotonComprarEstrellas", &InterfaceManager::BotonComprarEstrellas);
+  r.Method("BotonRemoveLockOK", &InterfaceManager::BotonRemoveLockOK);
+  r.Method("BotonRemoveLockCANCEL", &InterfaceManager::BotonRemoveLockCANCEL);
+  r.Method("itemParaTienda", &InterfaceManager::itemParaTienda);
+  r.Method("BotonComprarItem", &InterfaceManager::BotonComprarItem);
+  r.Method("BotonBuyNow", &InterfaceManager::BotonBuyNow);
+  r.Method("BotonRemoveLock", &InterfaceManager::BotonRemoveLock);
+  r.Method("BotonBuyEscenario", &InterfaceManager::BotonBuyEscenario);
   r.Method("CambioDeIdioma", &InterfaceManager::CambioDeIdioma);
 }
 
@@ -437,14 +459,18 @@ void InterfaceManager::SlidePanelOut(Panel p, const std::function<void()>& prep)
   if (s.outOnlyWhenOpen && !*s.flag) return;
   if (prep) prep();
   Sonidos::SonidoCerrarPanel();
+  SlideOutNow(p);
+}
+
+void InterfaceManager::SlideOutNow(Panel p) {
+  const PanelSlot s = Slot(p);
   Ref<InterfaceManager> self(this);
   Ref<GameObject> objeto = *s.objeto;
   // The flag is reached through the manager, so a completion after its death touches nothing.
-  const Panel which = p;
-  auto done = [self, objeto, which] {
+  auto done = [self, objeto, p] {
     if (!self) return;
     Activate(objeto, false);
-    self->OpenFlag(which) = false;
+    self->OpenFlag(p) = false;
   };
   const float seconds = s.halfTime ? TiempoTransicionPaneles * 0.5f : TiempoTransicionPaneles;
   RectTransform* rt = s.rect->Get();
@@ -509,25 +535,9 @@ void InterfaceManager::SacarPanelDesbloquearEscenarioNoStatic(const std::shared_
 
 void InterfaceManager::CierraPanelDesbloquearEscenarioNoStatic() {
   if (!PanelDesbloquearEscenarioSacado) return;
-  // This panel closes with the open-panel sound; SlidePanelOut adds no second sound here.
+  // This panel closes with the open-panel sound, as it always has.
   Sonidos::SonidoAbrirPanel();
-  const PanelSlot s = Slot(Panel::DesbloquearEscenario);
-  Ref<InterfaceManager> self(this);
-  Ref<GameObject> objeto = *s.objeto;
-  auto done = [self, objeto] {
-    if (!self) return;
-    Activate(objeto, false);
-    self->PanelDesbloquearEscenarioSacado = false;
-  };
-  RectTransform* rt = s.rect->Get();
-  if (!rt) return done();
-  const float w = rt->rect().width;
-  SlideAnchored(*rt, {0, s.y}, {-w, s.y}, TiempoTransicionPaneles, TipoDeTransicionPaneles);
-  rt->sizeDelta = s.size;
-  Ref<RectTransform> target(rt);
-  Tween::Value(rt->gameObject(), s.size, s.size, TiempoTransicionPaneles, [target](glm::vec2 v) {
-    if (target) target->sizeDelta = v;
-  }).Ease(TipoDeTransicionPaneles).OnComplete(done);
+  SlideOutNow(Panel::DesbloquearEscenario);
 }
 
 // ---- filling the bars ------------------------------------------------------------------------

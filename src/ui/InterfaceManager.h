@@ -175,6 +175,31 @@ public:
   void SacarPanelNombreNoStatic();
   void DesplegarPanelAprobacionDeAnunciosNoStatic();
   void CerrarNivelSuperado();  // the poster's own close control
+  // Settings, statistics, name and development panels (InterfaceManagerPaneles.cpp).
+  void BotonSacarConfiguracion();
+  void BotonCerrarConfiguracion();
+  void BotonEstadisticas();
+  void BotonCerrarEstadisticas();
+  void BotonSacarDesarrollo();
+  void BotonCerrarDesarrollo();
+  void BotonNameOK();
+  void BotonCerrarNombre();
+  // The shop's panels: their slides.
+  void SacarPanelCompraDeItem();
+  void CerrarPanelCompraDeItem();
+  void SacarPanelDesbloquearItem();
+  void CerrarPanelDesbloquearItem();
+  void CerrarPanelComprarEstrellas();
+  void BotonComprarEstrellas();
+  void BotonRemoveLockOK();
+  void BotonRemoveLockCANCEL();
+  // The shop's purchases and its item on show come with the shop (issue 14); until then these
+  // controls say so in the log and change nothing.
+  void itemParaTienda(std::string id);
+  void BotonComprarItem();
+  void BotonBuyNow();
+  void BotonRemoveLock();
+  void BotonBuyEscenario();
   void CambioDeIdioma();
   // The birth-date line, on the vitals' birth-date event.
   void rellenatexto(const DateTime& nacimiento);
@@ -213,6 +238,8 @@ private:
     bool outOnlyWhenOpen;
   };
   PanelSlot Slot(Panel p);
+  // The slide out itself: no check, no preparation, no sound.
+  void SlideOutNow(Panel p);
   // Sets the rectangle's anchored position to `from` at once and slides it to `to`.
   void SlideAnchored(RectTransform& rt, glm::vec2 from, glm::vec2 to, float seconds, Ease ease,
                      std::function<void()> done = {});

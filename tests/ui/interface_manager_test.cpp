@@ -17,6 +17,7 @@
 #include "engine/resources/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -345,6 +346,58 @@ TEST_F(InterfaceManagerTest, LanguageChangeKeepsTheLevelLabel) {
   InterfaceManager::SetLevel(2);
   LocalizationManager::instance->SetCurrentID(7);
   EXPECT_EQ(ui->LevelTextAtt->text, "Lvl 2");
+}
+
+// Settings and statistics take turns: opening one closes the other and the bars make room;
+// closing brings the bars back and hides the panel when its slide ends.
+TEST_F(InterfaceManagerTest, SettingsAndStatisticsTakeTurnsAndMakeRoom) {
+  ui->ConfigRect = Widget("PanelConfiguracion", {0, -142});
+  ui->ConfigObjeto = &ui->ConfigRect->gameObject();
+  ui->EstadisticasRect = Widget("PanelEstadisticas", {0, -142});
+  ui->EstadisticasObjeto = &ui->EstadisticasRect->gameObject();
+  ui->MusicaSlider = Widget("Musica", {200, 20})->gameObject().AddComponent<Slider>();
+  ui->MusicaSlider->SetMinValue(-80);
+  ui->MusicaSlider->SetMaxValue(0);
+  scene.Frame(0.02f);
+  InterfaceManager::SacaLeftBar();
+  InterfaceManager::SacaRightBar();
+  InterfaceManager::SacaBotonHome();
+  Step(0.6f);
+  ui->NivelMusica = -20;
+
+  ui->BotonSacarConfiguracion();
+  EXPECT_TRUE(ui->PanelConfig);
+  EXPECT_TRUE(ui->ConfigObjeto->activeSelf());
+  EXPECT_EQ(ui->MusicaSlider->value(), -20);
+  EXPECT_FALSE(ui->LeftBarSacada || ui->RightBarSacada || ui->BotonHomeSacado);
+  Step(0.6f);
+  EXPECT_EQ(ui->ConfigRect->anchoredPosition, glm::vec2(0, 0));
+
+  ui->BotonEstadisticas();
+  EXPECT_TRUE(ui->PanelEstadisticas);
+  Step(0.6f);
+  EXPECT_FALSE(ui->PanelConfig);
+  EXPECT_FALSE(ui->ConfigObjeto->activeSelf());
+  EXPECT_TRUE(ui->EstadisticasObjeto->activeSelf());
+  EXPECT_FALSE(ui->LeftBarSacada);  // the settings' close slid them in, the statistics' open out again
+
+  ui->BotonCerrarEstadisticas();
+  Step(0.6f);
+  EXPECT_FALSE(ui->PanelEstadisticas);
+  EXPECT_FALSE(ui->EstadisticasObjeto->activeSelf());
+  EXPECT_TRUE(ui->LeftBarSacada && ui->RightBarSacada && ui->BotonHomeSacado);
+}
+
+TEST_F(InterfaceManagerTest, AOneLetterNameKeepsTheNamePanel) {
+  auto* campo = Widget("Campo", {200, 40})->gameObject().AddComponent<InputField>();
+  ui->NameText = campo;
+  scene.Frame(0.02f);
+  InterfaceManager::SacarPanelNombre();
+  campo->SetText("A");
+  ui->BotonNameOK();
+  Step(0.6f);
+  EXPECT_TRUE(ui->PanelNombre);
+  EXPECT_TRUE(ui->NombreObjeto->activeSelf());
 }
 
 // After a purchase: the quantity shows; once bought the lock goes; an empty panel asks for a choice.
