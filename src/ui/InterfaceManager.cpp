@@ -117,6 +117,9 @@ MIMBELU_REFLECT(InterfaceManager) {
   r.Field("NivelSuperadoVisible", &InterfaceManager::NivelSuperadoVisible);
   r.Field("NacimientoString", &InterfaceManager::NacimientoString);
   r.Field("particulasEmitidas", &InterfaceManager::particulasEmitidas);
+  r.Field("LeftBarIds", &InterfaceManager::LeftBarIds);
+  r.Field("RightBarIds", &InterfaceManager::RightBarIds);
+  r.Field("BottonBarIds", &InterfaceManager::BottonBarIds);
 
   r.Method("SetLevel", &InterfaceManager::SetLevelNoStatic);
   r.Method("SetPorcentaje", &InterfaceManager::SetPorcentajeNoStatic);
@@ -166,6 +169,7 @@ MIMBELU_REFLECT(InterfaceManager) {
   r.Method("BotonRemoveLock", &InterfaceManager::BotonRemoveLock);
   r.Method("BotonBuyEscenario", &InterfaceManager::BotonBuyEscenario);
   r.Method("CambioDeIdioma", &InterfaceManager::CambioDeIdioma);
+  r.Method("Siguiente", &InterfaceManager::Siguiente);
 }
 
 namespace {
@@ -528,6 +532,7 @@ void InterfaceManager::SacarPanelDesbloquearEscenarioNoStatic(const std::shared_
   }
   // The panel's texts, picture and price are filled by the shop panels (issue 14); here the
   // panel is shown: the sound plays even when it is already open, and an open panel stays.
+  EscenarioDesbloquear = room;
   Sonidos::SonidoAbrirPanel();
   if (PanelDesbloquearEscenarioSacado) return;
   SlidePanelIn(Panel::DesbloquearEscenario);
@@ -606,23 +611,32 @@ void InterfaceManager::Fill(Ref<PooledList>& bar, const std::vector<std::shared_
 }
 
 void InterfaceManager::PopulateLeftBarNoStatic(const std::vector<std::string>& ids) {
+  LeftBarIds = ids;
   Fill(LeftBar, ItemsForLeftBar(ids), "LeftBar");
 }
 
 void InterfaceManager::PopulateRightBarNoStatic(const std::vector<std::string>& ids) {
+  RightBarIds = ids;
   Fill(RightBar, ItemsForRightBar(ids), "RightBar");
 }
 
 void InterfaceManager::PopulateBottonBarNoStatic(const std::vector<std::shared_ptr<EscenarioBaseItem>>& rooms) {
   // The bar's object is active while the list lays out its tiles, then hidden again.
   Activate(BarraEscenariosObjeto, true);
-  Fill(BottonBar, RoomsForBottonBar(rooms), "BottonBar");
+  FillBottonBar(rooms);
   Activate(BarraEscenariosObjeto, false);
+}
+
+void InterfaceManager::FillBottonBar(const std::vector<std::shared_ptr<EscenarioBaseItem>>& rooms) {
+  const auto taken = RoomsForBottonBar(rooms);
+  BottonBarIds.clear();
+  for (const auto& r : taken) BottonBarIds.push_back(r->id);
+  Fill(BottonBar, taken, "BottonBar");
 }
 
 void InterfaceManager::RePopulateBottonBarNoStatic(const std::vector<std::shared_ptr<EscenarioBaseItem>>& rooms) {
   Activate(BarraEscenariosObjeto, true);
-  Fill(BottonBar, RoomsForBottonBar(rooms), "BottonBar");
+  FillBottonBar(rooms);
 }
 
 void InterfaceManager::EscenarioDesbloqueadoNoStatic() {
@@ -636,6 +650,10 @@ void InterfaceManager::CambioDeIdioma() {
   const bool wasActive = BarraEscenariosObjeto && BarraEscenariosObjeto->activeSelf();
   EscenarioDatabase::ActualizaBarraEscenarios();
   Activate(BarraEscenariosObjeto, wasActive);
+}
+
+void InterfaceManager::Siguiente(std::string id) {
+  if (EscenarioDatabase::instance) EscenarioDatabase::instance->Siguiente(id);
 }
 
 void InterfaceManager::SetLayerRecursively(GameObject* obj, int layer) {

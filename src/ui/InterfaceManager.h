@@ -110,6 +110,10 @@ public:
   bool NivelSuperadoVisible = false;
   std::string NacimientoString;     // the birth-date line
   int particulasEmitidas = 0;       // reward particles asked for (one per EmiteParticulas call)
+  // What the bars were last asked to show: the ids given to PopulateLeftBar / PopulateRightBar,
+  // and the rooms taken into the scenario bar; the room the unlock panel was last opened for.
+  std::vector<std::string> LeftBarIds, RightBarIds, BottonBarIds;
+  std::shared_ptr<EscenarioBaseItem> EscenarioDesbloquear;
 
   // ---- static fronts ----
   static void SetLevel(int n);
@@ -201,6 +205,8 @@ public:
   void BotonRemoveLock();
   void BotonBuyEscenario();
   void CambioDeIdioma();
+  // A scenario-bar tile's tap, passed on to the scenario manager (outside the interface prefab).
+  void Siguiente(std::string id);
   // The birth-date line, on the vitals' birth-date event.
   void rellenatexto(const DateTime& nacimiento);
 
@@ -243,6 +249,7 @@ private:
   // Sets the rectangle's anchored position to `from` at once and slides it to `to`.
   void SlideAnchored(RectTransform& rt, glm::vec2 from, glm::vec2 to, float seconds, Ease ease,
                      std::function<void()> done = {});
+  void FillBottonBar(const std::vector<std::shared_ptr<EscenarioBaseItem>>& rooms);
   void Fill(Ref<PooledList>& bar, const std::vector<std::shared_ptr<BaseItemCommon>>& items, const char* name);
 
   Ref<Camera> camaraprincipal;
