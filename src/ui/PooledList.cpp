@@ -182,8 +182,10 @@ void PooledListBase::AddEntries(const std::vector<std::shared_ptr<IPooledListDat
   const size_t cc = static_cast<size_t>(std::max(g->constraintCount, 1));
   Scene& sc = scene();
   for (const auto& entry : entries) {
-    GameObject& slotObject = sc.CreateObject("TileParent", &g->transform());
-    slotObject.UseTransform<RectTransform>();
+    // Given its rectangle before it joins the grid: swapping the transform of a child costs a
+    // walk over all its siblings.
+    GameObject& slotObject = sc.CreateObject("TileParent");
+    slotObject.UseTransform<RectTransform>()->SetParent(&g->transform(), false);
     auto* slot = slotObject.AddComponent<PoolEmptyObject>();
     slot->data = entry;
     if (Empties.empty() || Empties.back().size() % cc == 0) {

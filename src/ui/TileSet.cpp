@@ -58,12 +58,12 @@ std::string LevelCaption(const BaseItemCommon& record) {
   return LocalizationManager::GetText("LEVEL") + " " + std::to_string(record.MinimumLevel);
 }
 
-// The full item record: from the item list on "SistemaItems"; without one, the tile's own
-// record when it is an item.
+// The full item record: from the item list (the one on "SistemaItems", reached through its
+// instance rather than a search of the scene, which holds a slot per record of every bar);
+// without one, the tile's own record when it is an item.
 std::shared_ptr<InterfazBaseItem> FindItem(const std::shared_ptr<BaseItemCommon>& record) {
   if (!record) return nullptr;
-  if (GameObject* sistema = GameObject::FindWithTag("SistemaItems"))
-    if (auto* db = sistema->GetComponent<ItemsDatabase>()) return db->FindByIDNoStatic(record->id);
+  if (ItemsDatabase* db = ItemsDatabase::instance) return db->FindByIDNoStatic(record->id);
   return std::dynamic_pointer_cast<InterfazBaseItem>(record);
 }
 
