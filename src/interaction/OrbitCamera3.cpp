@@ -105,6 +105,10 @@ bool OrbitCamera3::SobreBloqueador() const {
 bool OrbitCamera3::AlgoSeArrastra() const { return Arrastre::AlgoSeArrastra(scene()); }
 
 void OrbitCamera3::LateUpdate() {
+  // Until step 6 sees the finger again, `posanterior` is stale (the gesture began over a bar, a
+  // second finger came and went): a drag only counts from a position this camera saw.
+  const int dedoSeguido = dedoSeguido_;
+  dedoSeguido_ = -1;
   if (SobreInterfaz()) {
     usuariosobreinterfaz = true;
     return;
@@ -121,13 +125,14 @@ void OrbitCamera3::LateUpdate() {
 
   if (target && Input::touchCount() == 1) {
     const Touch& t = Input::GetTouch(0);
-    if (t.phase == TouchPhase::Began) {
+    if (t.phase == TouchPhase::Began || (t.phase == TouchPhase::Moved && dedoSeguido != t.fingerId)) {
       posanterior = t.position;
     } else if (t.phase == TouchPhase::Moved) {
       variacionpos = posanterior - t.position;
       posanterior = t.position;
       MoverOrbita();
     }
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) dedoSeguido_ = t.fingerId;
   }
   if (Input::touchCount() == 2) Pellizca();
 

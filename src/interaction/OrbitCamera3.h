@@ -98,6 +98,7 @@ private:
   // Takes the target as it stands: where to look and how far away it is.
   void TomaObjetivo();
   bool teniaObjetivo_ = false;  // as the last frame that got this far saw it
+  int dedoSeguido_ = -1;  // the finger whose last position `posanterior` holds; -1 none
 };
 
 }  // namespace mimbelu

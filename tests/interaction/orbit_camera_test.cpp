@@ -262,6 +262,47 @@ TEST_F(OrbitCameraTest, SwitchedOffPausedOrOverTheInterfaceTheCameraNeitherOrbit
   }
 }
 
+TEST_F(OrbitCameraTest, AFingerComingOffABarOrLeftFromAPinchSwingsOnlyByItsOwnMotion) {
+  // A bar over the left third of the screen.
+  GameObject& canvas = scene->CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& barra = scene->CreateObject("Barra", &canvas.transform());
+  auto* rt = barra.UseTransform<RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {0.33f, 1};
+  rt->sizeDelta = {0, 0};
+  barra.AddComponent<Image>();
+  // Far to the right, the last drag ended.
+  Arrastra({2, 0}, 5);
+  const glm::vec3 antes = camara->transform().position();
+  const float rumbo = Rumbo();
+
+  // A finger lands on the bar, scrolls it, and comes off it onto the room in small steps.
+  glm::vec2 p{200, 384};
+  Frame({Dedo(0, p, TouchPhase::Began)});
+  for (int i = 0; i < 54; ++i) {
+    p += glm::vec2(5, 0);
+    Frame({Dedo(0, p, TouchPhase::Moved, {5, 0})});
+  }
+  Frame({Dedo(0, p, TouchPhase::Ended)});
+  // Off the bar (x 451) it travelled to x 470: a few degrees, not the leap of the 240 pixels
+  // from where the last drag ended.
+  EXPECT_NE(camara->transform().position(), antes);
+  EXPECT_LT(std::abs(Rumbo() - rumbo), 6.0f);
+
+  // Two fingers pinch, one lifts, the other goes on: no leap either.
+  scene->DestroyImmediate(&canvas);
+  const float rumbo2 = Rumbo();
+  const glm::vec2 a{900, 384}, b{500, 384};
+  Frame({Dedo(0, a, TouchPhase::Began), Dedo(1, b, TouchPhase::Began)});
+  Frame({Dedo(0, a + glm::vec2(5, 0), TouchPhase::Moved, {5, 0}), Dedo(1, b - glm::vec2(5, 0), TouchPhase::Moved, {-5, 0})});
+  Frame({Dedo(1, b - glm::vec2(5, 0), TouchPhase::Ended)});
+  Frame({Dedo(0, a + glm::vec2(10, 0), TouchPhase::Moved, {5, 0})});
+  Frame({Dedo(0, a + glm::vec2(15, 0), TouchPhase::Moved, {5, 0})});
+  EXPECT_LT(std::abs(Rumbo() - rumbo2), 2.0f);
+  EXPECT_NE(Rumbo(), rumbo2) << "the finger left on the screen still drags";
+}
+
 TEST_F(OrbitCameraTest, WhileAToyOrAPetIsDraggedTheCameraStaysEvenWithTwoFingers) {
   for (const char* clase : {"ObjetoArrastrable", "MascotaArrastrable"}) {
     SCOPED_TRACE(clase);
