@@ -370,7 +370,7 @@ std::shared_ptr<Mesh> Arbol() {
 // A round bush.
 std::shared_ptr<Mesh> Arbusto() {
   Piece p;
-  const vec3 balls[] = {{0, 1.6f, 0}, {1.5f, 1.2f, 0.5f}, {-1.4f, 1.3f, -0.4f}, {0.2f, 2.6f, 0.1f}};
+  const vec3 balls[] = {{0, 1.8f, 0}, {1.5f, 1.6f, 0.5f}, {-1.4f, 1.4f, -0.4f}, {0.2f, 2.8f, 0.1f}};  // each rests on the grass
   for (int i = 0; i < 4; ++i) p.Ball(balls[i], vec3(1.8f - 0.2f * static_cast<float>(i)), i % 2 ? Hex(0x4FA65A) : Hex(0x5FB968));
   return p.Build();
 }
@@ -439,7 +439,7 @@ std::shared_ptr<Texture> MakeTilesTexture(int size, const Color& a, const Color&
   count = std::clamp(count, 1, size / 4);
   auto t = std::make_shared<Texture>(size, size);
   const float cell = static_cast<float>(size) / static_cast<float>(count);
-  const float line = std::max(1.0f, cell * 0.06f);
+  const float line = std::max(2.0f, cell * 0.08f);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const float fx = std::fmod(static_cast<float>(x) + 0.5f, cell), fy = std::fmod(static_cast<float>(y) + 0.5f, cell);
