@@ -7,6 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Window.h"
+#include "engine/render/PrefabSnapshot.h"
+#include "ui/ItemIcons.h"
 
 namespace mimbelu {
 
@@ -22,6 +24,9 @@ int RunWindowed(Game& game, const WindowedOptions& o) {
     std::cerr << "mimbelu: cannot open a window (no display?); try --headless\n";
     return 1;
   }
+  // The pictures of the catalogue's records are photographed once, before the scene wants them.
+  PrefabSnapshot::SetAvailable(true);
+  ItemIcons::PrepareAll();
   if (!game.Start()) {
     const auto log = Log::FilePath();
     std::cerr << "mimbelu: the main scene did not load (see " << (log.empty() ? "the log" : log.string()) << ")\n";
@@ -38,6 +43,7 @@ int RunWindowed(Game& game, const WindowedOptions& o) {
   const int code = RunMainLoop(window, *game.scene(), loop);
   if (shot && code != 0) std::cerr << "mimbelu: the screenshot could not be saved to " << o.screenshot << '\n';
   game.Stop();
+  PrefabSnapshot::SetAvailable(false);
   return code;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Window.h"
+#include "engine/render/PrefabSnapshot.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/gl/GLRenderer.h"
 
@@ -38,6 +39,7 @@ MIMBELU_SCENARIO_COMMAND(screenshot, "screenshot", "screenshot FILE",
       window.reset();
       return ctx.Fail("no display to draw on (run under xvfb-run)");
     }
+    PrefabSnapshot::SetAvailable(true);  // the records' pictures drawn as stand-ins are photographed now
   }
   if (!scene->FindSystem<GLRenderer>()) StartRendering(*window, *scene, false);
   bool saved = false;

@@ -4,6 +4,7 @@
 
 #include "catalogue/CatalogueReflect.h"
 #include "engine/prefs/Preferences.h"
+#include "ui/ItemIcons.h"
 
 namespace mimbelu {
 
@@ -31,6 +32,7 @@ bool LoadList(List& out, const nlohmann::json& j, const char* key, AuthoringErro
   ReportAuthoringErrors(c, {AuthoringError::Section::File, section});
   if constexpr (std::is_same_v<typename List::value_type, std::shared_ptr<InterfazBaseItem>>) out = std::move(c.items);
   else out = std::move(c.rooms);
+  ItemIcons::Register(out);  // the records' icon and picture paths load from here on
   return true;
 }
 

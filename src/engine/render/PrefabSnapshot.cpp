@@ -1,0 +1,233 @@
+#include "engine/render/PrefabSnapshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
+
+namespace mimbelu {
+
+namespace {
+bool g_available = false;
+
+struct Bounds {
+  glm::vec3 min{std::numeric_limits<float>::max()};
+  glm::vec3 max{std::numeric_limits<float>::lowest()};
+  bool empty() const { return min.x > max.x; }
+  void Add(const glm::vec3& p) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+};
+
+Bounds WorldBounds(GameObject& root) {
+  Bounds b;
+  for (Renderer* r : root.GetComponentsInChildren<Renderer>()) {
+    const auto mesh = r->DrawnMesh();
+    if (!mesh || mesh->vertices.empty()) continue;
+    const glm::vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+    const glm::mat4 m = r->transform().localToWorldMatrix();
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 c{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+      b.Add(glm::vec3(m * glm::vec4(c, 1.0f)));
+    }
+  }
+  return b;
+}
+
+// The camera distance that keeps every corner of the bounds inside the view.
+float FitDistance(const Bounds& b, const glm::vec3& centre, const Transform& cam, float tanH, float tanV) {
+  float d = 0;
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 c{i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z};
+    const glm::vec3 p = c - centre;
+    const float x = glm::dot(p, cam.right()), y = glm::dot(p, cam.up()), z = glm::dot(p, cam.forward());
+    d = std::max({d, std::abs(x) / tanH - z, std::abs(y) / tanV - z});
+  }
+  return d;
+}
+
+// Averages `s`×`s` blocks weighting colour by coverage, so a transparent background leaves no
+// dark fringe around the shape.
+std::shared_ptr<Texture> Downsample(const Texture& big, int w, int h, int s) {
+  auto out = std::make_shared<Texture>(w, h);
+  out->repeat = false;
+  const auto& src = big.pixels();
+  auto& dst = out->pixels();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double r = 0, g = 0, bl = 0, a = 0;
+      for (int sy = 0; sy < s; ++sy)
+        for (int sx = 0; sx < s; ++sx) {
+          const size_t i = (static_cast<size_t>(y * s + sy) * big.width() + (x * s + sx)) * 4;
+          const double pa = src[i + 3] / 255.0;
+          r += src[i] * pa;
+          g += src[i + 1] * pa;
+          bl += src[i + 2] * pa;
+          a += pa;
+        }
+      const size_t o = (static_cast<size_t>(y) * w + x) * 4;
+      if (a > 0) {
+        dst[o] = static_cast<uint8_t>(std::lround(r / a));
+        dst[o + 1] = static_cast<uint8_t>(std::lround(g / a));
+        dst[o + 2] = static_cast<uint8_t>(std::lround(bl / a));
+      }
+      dst[o + 3] = static_cast<uint8_t>(std::lround(a / (s * s) * 255.0));
+    }
+  out->Apply();
+  return out;
+}
+
+// The scene-wide ambient light is shared by every scene: set ours for the pass, then put back.
+struct AmbientScope {
+  AmbientMode mode = RenderSettings::ambientMode;
+  Color sky = RenderSettings::ambientSkyColor, equator = RenderSettings::ambientEquatorColor,
+        ground = RenderSettings::ambientGroundColor;
+  float intensity = RenderSettings::ambientIntensity;
+  AmbientScope() {
+    RenderSettings::ambientMode = AmbientMode::Trilight;
+    RenderSettings::ambientSkyColor = {0.62f, 0.64f, 0.7f, 1};
+    RenderSettings::ambientEquatorColor = {0.5f, 0.5f, 0.5f, 1};
+    RenderSettings::ambientGroundColor = {0.38f, 0.36f, 0.36f, 1};
+    RenderSettings::ambientIntensity = 1.0f;
+  }
+  ~AmbientScope() {
+    RenderSettings::ambientMode = mode;
+    RenderSettings::ambientSkyColor = sky;
+    RenderSettings::ambientEquatorColor = equator;
+    RenderSettings::ambientGroundColor = ground;
+    RenderSettings::ambientIntensity = intensity;
+  }
+};
+}  // namespace
+
+static std::vector<std::function<void()>>& AvailableCallbacks() {
+  static std::vector<std::function<void()>> callbacks;
+  return callbacks;
+}
+
+void PrefabSnapshot::SetAvailable(bool available) {
+  const bool became = available && !g_available;
+  g_available = available;
+  if (!became) return;
+  const auto callbacks = AvailableCallbacks();  // a callback may add another
+  for (const auto& fn : callbacks) fn();
+}
+void PrefabSnapshot::WhenAvailable(std::function<void()> fn) { AvailableCallbacks().push_back(std::move(fn)); }
+bool PrefabSnapshot::Available() { return g_available; }
+
+PrefabSnapshot::PrefabSnapshot() {
+  if (!g_available) return;
+  Scene* previous = Scene::Active();
+  scene_ = std::make_unique<Scene>();
+  if (previous) previous->MakeActive();  // the game's lookups stay on the game's scene
+  renderer_ = &scene_->System<GLRenderer>();
+}
+
+PrefabSnapshot::~PrefabSnapshot() = default;
+
+std::shared_ptr<Texture> PrefabSnapshot::Render(const std::string& prefabPath, const SnapshotView& view,
+                                                std::string* error) {
+  const auto fail = [error](std::string why) -> std::shared_ptr<Texture> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (!scene_ || !renderer_) return fail("no GL context to draw in");
+  if (!renderer_->ok()) return fail("the renderer did not start");
+  std::string why;
+  const auto prefab = std::dynamic_pointer_cast<Prefab>(Resources::TryLoad(typeid(Prefab), prefabPath, why));
+  if (!prefab) return fail(why.empty() ? "no prefab path" : why);
+
+  const int w = std::clamp(view.width, 4, 1024), h = std::clamp(view.height, 4, 1024);
+  const int s = std::clamp(view.supersample, 1, 4);
+  Scene& scene = *scene_;
+  GameObject& stage = scene.CreateObject("snapshot");
+  GameObject* item = Instantiate(*prefab, &stage.transform());
+  if (!item) {
+    scene.DestroyImmediate(&stage);
+    return fail("the prefab made nothing");
+  }
+
+  // A garment binds itself to the baby of whatever scene is active; here it is shown on its own.
+  for (auto* skin : item->GetComponentsInChildren<SkinnedMeshRenderer>(true)) {
+    skin->bones.clear();
+    skin->rootBone = Ref<Transform>();
+  }
+
+  GameObject& camGo = scene.CreateObject("snapshot camera", &stage.transform());
+  auto* cam = camGo.AddComponent<Camera>();
+  cam->fieldOfView = view.fieldOfView;
+  cam->nearClipPlane = 0.05f;
+  cam->farClipPlane = 2000.0f;
+  cam->clearFlags = CameraClear::SolidColor;
+  cam->backgroundColor = view.background;
+  auto target = std::make_shared<RenderTexture>(w * s, h * s);
+  cam->targetTexture = target;
+
+  const float tanV = std::tan(glm::radians(view.fieldOfView) / 2);
+  const float tanH = tanV * static_cast<float>(w) / static_cast<float>(h);
+  Transform* spot = view.viewFrom.empty() ? nullptr : item->transform().Find(view.viewFrom);
+  if (!spot && view.requireViewFrom) {
+    scene.DestroyImmediate(&stage);
+    return fail("no \"" + view.viewFrom + "\" in " + prefabPath);
+  }
+  glm::vec3 centre;
+  if (spot) {
+    camGo.transform().SetPosition(spot->position());
+    Transform* look = view.lookAt.empty() ? nullptr : item->transform().Find(view.lookAt);
+    centre = (look ? look->position() : spot->position() + spot->forward() * 10.0f) + view.lookAtOffset;
+    camGo.transform().LookAt(centre);
+  } else {
+    const Bounds b = WorldBounds(*item);
+    if (b.empty()) {
+      scene.DestroyImmediate(&stage);
+      return fail(prefabPath + " draws nothing");
+    }
+    centre = (b.min + b.max) * 0.5f;
+    const glm::vec3 dir = glm::normalize(view.direction);
+    camGo.transform().SetPosition(centre + dir);
+    camGo.transform().LookAt(centre);
+    const float margin = std::max(view.margin, 1.0f);
+    const float d = FitDistance(b, centre, camGo.transform(), tanH / margin, tanV / margin);
+    camGo.transform().SetPosition(centre + dir * std::max(d, 0.01f));
+    cam->nearClipPlane = std::max(0.01f, d * 0.02f);
+  }
+
+  // A key light from the upper left behind the camera, and a weaker fill from the right.
+  const glm::vec3 eye = camGo.transform().position();
+  const glm::vec3 toEye = glm::normalize(eye - centre);
+  const glm::vec3 right = camGo.transform().right();
+  GameObject& key = scene.CreateObject("key light", &stage.transform());
+  key.transform().SetPosition(centre + toEye * 10.0f - right * 6.0f + glm::vec3(0, 8, 0));
+  key.transform().LookAt(centre);
+  auto* keyLight = key.AddComponent<Light>();
+  keyLight->intensity = 0.75f;
+  GameObject& fill = scene.CreateObject("fill light", &stage.transform());
+  fill.transform().SetPosition(centre + toEye * 6.0f + right * 8.0f);
+  fill.transform().LookAt(centre);
+  auto* fillLight = fill.AddComponent<Light>();
+  fillLight->intensity = 0.3f;
+
+  {
+    AmbientScope ambient;
+    renderer_->Draw();
+    renderer_->ReadBack(*target);
+  }
+  scene.DestroyImmediate(&stage);
+  auto out = Downsample(*target, w, h, s);
+  bool drawn = false;
+  for (size_t i = 3; i < out->pixels().size() && !drawn; i += 4) drawn = out->pixels()[i] != 0;
+  if (!drawn && view.background.a == 0) return fail(prefabPath + " left the picture empty");
+  return out;
+}
+
+}  // namespace mimbelu
