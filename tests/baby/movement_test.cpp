@@ -60,6 +60,22 @@ TEST_F(MovementTest, PlacementPutsTheBabyOnTheMarkerInTheRoomsPose) {
   }
 }
 
+// A set without its "bebe position" (and a call without a room) must not stop the start.
+TEST_F(MovementTest, PlacementWithoutAMarkerPosesTheBabyWhereItStands) {
+  const glm::vec3 aqui{510, 0, 4};
+  bebe->transform().SetPosition(aqui);
+  Log::Capture log;
+  bebe->ColocateEnEscenario(nullptr, Room(Pos::Sentado));
+  EXPECT_TRUE(log.Contains("has no \"bebe position\""));
+  EXPECT_LT(glm::distance(Pos3(), aqui), 1e-4f);
+  EXPECT_TRUE(cuerpo->GetBool("Sentado"));
+  EXPECT_EQ(bebe->Estado, Bebe::state::standby);
+  auto antes = bebe->EscenarioDeDestino;
+  bebe->ColocateEnEscenario(marcador, nullptr);
+  EXPECT_EQ(bebe->EscenarioDeDestino, antes);
+  EXPECT_LT(glm::distance(Pos3(), aqui), 1e-4f);
+}
+
 TEST_F(MovementTest, PlacementAndArrivalDressTheBabyForTheRoom) {
   ClothsManager* ropa = ClothsManager::instance;
   ASSERT_NE(ropa, nullptr);
