@@ -585,7 +585,7 @@ def panels(scenario_target):
         button("BotonDesbloquear", corner(0, 0, (500, 30), (360, 70), pivot=(0, 0)), [call("", "BotonBuyEscenario")],
                color=MINT, children=[
                    node("Texto", stretch(10, 10, 4, 4), [text("", 24, 4, WHITE), outline([0.2, 0.5, 0.35, 1], (1, -1))])]),
-    ], [call("", "CierraPanelDesbloquearEscenarioNoStatic")]))
+    ], [call("", "CierraPanelDesbloquearEscenario")]))
     return out
 
 
