@@ -312,7 +312,18 @@ void EscenarioDatabase::Siguiente(const std::string& IdScene) {
   transicionDE = transicionIZ = true;
   if (bebe) bebe->SalirDeEscenario(PosicionBebeDelSet(nuevo), room);
   sacariz = true;
-  Tween::MoveZ(*viejo, viejo->transform().position().z - kDistanciaTransicion, kSegundosTransicion)
+  // The slide runs on the manager's own object and moves the old set while it exists: a set
+  // removed early (ponItemsCorrespondientes) must not take the end of the switch with it, or the
+  // switch flags would stay set and no room could be entered again.
+  const float z0 = viejo->transform().position().z;
+  Tween::Value(gameObject(), z0, z0 - kDistanciaTransicion, kSegundosTransicion,
+               [set = Ref<GameObject>(viejo)](float z) {
+                 if (GameObject* v = set.Get()) {
+                   glm::vec3 p = v->transform().position();
+                   p.z = z;
+                   v->transform().SetPosition(p);
+                 }
+               })
       .Ease(Ease::InOutSine)
       .OnComplete([this] { myUpdateFunction(); });
 }

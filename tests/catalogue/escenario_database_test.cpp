@@ -137,6 +137,9 @@ TEST_F(EscenarioDatabaseTest, FirstRunTakesTheFirstRoomWithTheLightOnAndBringsTh
   EXPECT_TRUE(ui->LeftBarSacada);
   EXPECT_TRUE(ui->RightBarSacada);
   EXPECT_TRUE(ui->BotonHomeSacado);
+  EXPECT_EQ(ui->LeftBarIds, m.item->presenteIZ.presenteIZ);
+  EXPECT_EQ(ui->RightBarIds, m.item->presenteIZ.presenteIZ);
+  EXPECT_EQ(ui->BottonBarIds, (std::vector<std::string>{"banio", "jardin"}));  // the others
 }
 
 TEST_F(EscenarioDatabaseTest, StoredLightIsOnOnlyForOne) {
@@ -237,7 +240,9 @@ TEST_F(EscenarioDatabaseTest, EmptyRoomListLeavesTheManagerInert) {
 }
 
 TEST_F(EscenarioDatabaseTest, SwitchSlidesTheSetsMovesTheCameraAndStoresTheRoom) {
-  EscenarioDatabase& m = Build(DefaultRooms());
+  auto rooms = DefaultRooms();
+  rooms[2]->presenteIZ.presenteIZ = {"pelota", "biberon"};
+  EscenarioDatabase& m = Build(rooms);
   Run(1.1);
   GameObject* viejo = m.go.Get();
   m.Siguiente("jardin");
@@ -257,9 +262,12 @@ TEST_F(EscenarioDatabaseTest, SwitchSlidesTheSetsMovesTheCameraAndStoresTheRoom)
   Run(1.0);
   EXPECT_NEAR(m.go->transform().position().z, 40.0f, 0.5f);
   EXPECT_TRUE(m.transicionDE);
+  EXPECT_EQ(ui->LeftBarIds, (std::vector<std::string>{"biberon"}));
   Run(1.1);
   EXPECT_FALSE(m.transicionDE);
   EXPECT_FALSE(m.transicionIZ);
+  EXPECT_EQ(ui->LeftBarIds, (std::vector<std::string>{"pelota", "biberon"}));
+  EXPECT_EQ(ui->BottonBarIds, (std::vector<std::string>{"cuna", "banio"}));
   EXPECT_FLOAT_EQ(m.go->transform().position().z, 0.0f);
   EXPECT_FALSE(m.todestroy);
   EXPECT_EQ(scene->Find("pruebas/set/cuna"), nullptr);
@@ -319,6 +327,7 @@ TEST_F(EscenarioDatabaseTest, LockedRoomOpensTheUnlockPanelAndARunOutWaitEnters)
     m.Siguiente("banio");
     EXPECT_EQ(m.item->id, c.enters ? "banio" : "cuna");
     EXPECT_EQ(ui->PanelDesbloquearEscenarioSacado, !c.enters);
+    EXPECT_EQ(ui->EscenarioDesbloquear, c.enters ? nullptr : rooms[1]);
     EXPECT_EQ(m.currentItem, c.enters ? nullptr : rooms[1]);
     EXPECT_FALSE(m.FindByID("banio")->Comprado);  // entering does not buy it
   }
@@ -344,7 +353,9 @@ TEST_F(EscenarioDatabaseTest, PurchaseRefreshLeavesTheLeftBarInAndRemovesThePets
   GameObject& pet = scene->CreateObject("perrito");
   pet.AddComponent<MascotaArrastrable>();
   m.sacariz = false;
+  m.item->presenteIZ.presenteIZ.push_back("pelota");  // what the purchase added
   m.myUpdateFunction();
+  EXPECT_EQ(ui->LeftBarIds, (std::vector<std::string>{"biberon", "pelota"}));
   EXPECT_FALSE(ui->LeftBarSacada);
   EXPECT_TRUE(ui->RightBarSacada);
   EXPECT_TRUE(ui->BotonHomeSacado);
@@ -398,6 +409,32 @@ TEST_F(EscenarioDatabaseTest, EndedWaitClearsTheStoredNotification) {
   ASSERT_TRUE(Preferences::HasKey("banionotificationbool"));
   EXPECT_FALSE(Preferences::GetBool("banionotificationbool", true));
   EscenarioDatabase::CompruebaNotificacionDesbloqueo(nullptr);
+}
+
+// The baby controller reaches the manager by message name: a name nobody takes is an error line.
+TEST_F(EscenarioDatabaseTest, TheBabyControllersMessagesArrive) {
+  EscenarioDatabase& m = Build(DefaultRooms());
+  Log::Capture log;
+  for (const char* name : {"RefrescaLeftBar", "bombillaON", "colocaCamara", "myUpdateFunction"})
+    m.gameObject().SendMessage(name, Value{}, /*requireReceiver=*/true);
+  m.gameObject().SendMessage("Siguiente", Value(std::string("jardin")), true);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(m.item->id, "jardin");
+}
+
+TEST_F(EscenarioDatabaseTest, ClearingTheRoomsButtonsRemovesThemAndTheOldSet) {
+  EscenarioDatabase& m = Build(DefaultRooms());
+  Run(1.1);
+  for (int i = 0; i < 2; ++i) scene->CreateObject("boton").tag = "Botones";
+  m.Siguiente("jardin");
+  ASSERT_TRUE(m.todestroy);
+  m.ponItemsCorrespondientes();
+  EXPECT_FALSE(m.todestroy);
+  EXPECT_EQ(scene->Find("pruebas/set/cuna"), nullptr);
+  EXPECT_TRUE(scene->FindAllWithTag("Botones").empty());
+  EXPECT_EQ(scene->Find("boton"), nullptr);
+  Run(2.1);  // the old set's slide ends without it
+  EXPECT_FALSE(m.transicionDE);
 }
 
 }  // namespace
