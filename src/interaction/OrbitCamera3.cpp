@@ -115,7 +115,10 @@ void OrbitCamera3::LateUpdate() {
   }
   usuariosobreinterfaz = false;
   if (!usuariorotacamara || parate) return;
-  if (SobreBloqueador()) return;
+  // A blocker stops what a finger would do there; an idle pointer resting over one (a wall behind
+  // the baby, after the last tap) must not freeze the camera's follow.
+  const bool tocando = Input::GetPointer() || Input::touchCount() > 0;
+  if (tocando && SobreBloqueador()) return;
   if ((Input::GetMouseButton(0) || Input::touchCount() > 0) && AlgoSeArrastra()) return;
   // A target handed over after start (or after none) is taken as it stands, as at start; a
   // target swapped for another is glided to.

@@ -10,8 +10,9 @@
 // target within a 60-degree arc sideways and from the room's lower limit up to 80 degrees above
 // it; two fingers pinching narrow or widen the field of view (17 to 35 degrees); then the camera
 // eases its gaze towards the target. It stays still, following nothing, while the pointer is
-// over the interface, while user rotation is off or paused, while the pointer is on a camera
-// blocker (layer 10) and while a toy, a pet or the baby is being dragged.
+// over the interface, while user rotation is off or paused, while a finger is on a camera
+// blocker (layer 10: spots where a touch must not turn the camera, not walls the camera bumps
+// into) and while a toy, a pet or the baby is being dragged.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 

@@ -244,6 +244,10 @@ TEST_F(OrbitCameraTest, SwitchedOffPausedOrOverTheInterfaceTheCameraNeitherOrbit
     EXPECT_EQ(orbita->current, gaze) << "the gaze does not follow the target";
     EXPECT_FLOAT_EQ(cam->fieldOfView, 35.0f);
     EXPECT_EQ(orbita->usuariosobreinterfaz, m == Motivo::Interfaz);
+    if (m == Motivo::Bloqueador) {
+      Frame();
+      EXPECT_NE(orbita->current, gaze) << "with no finger down a blocker under the pointer stops nothing";
+    }
 
     // Back on: the camera follows and orbits again.
     orbita->usuariorotacamara = true;
