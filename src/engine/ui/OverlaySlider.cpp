@@ -1,12 +1,15 @@
 #include "engine/ui/OverlaySlider.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace mimbelu {
 
 bool OverlayVerticalSlider(const char* id, glm::vec2 topLeft, glm::vec2 size, float& value, float bottomValue,
                            float topValue) {
-  if (!ImGui::GetCurrentContext()) return false;  // only inside an overlay drawer
+  // Only inside an overlay drawer: elsewhere ImGui has no frame to add a window to.
+  const ImGuiContext* context = ImGui::GetCurrentContext();
+  if (!context || !context->WithinFrameScope) return false;
   constexpr ImGuiWindowFlags kBare = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
                                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                                      ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
