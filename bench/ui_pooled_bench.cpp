@@ -125,8 +125,11 @@ struct Bar {
 
 constexpr int kFrames = 3;  // a fill shows after the grid is switched back on
 
+// Both bars start full, so each refill also disposes of the previous content.
 void BM_BarFill_Pooled_10000(benchmark::State& state) {
   Bar b(10000);
+  b.list->Populate(b.records);
+  for (int i = 0; i < kFrames; ++i) b.scene->Frame(kDt);
   for (auto _ : state) {
     b.list->Populate(b.records);
     for (int i = 0; i < kFrames; ++i) b.scene->Frame(kDt);
@@ -137,6 +140,8 @@ BENCHMARK(BM_BarFill_Pooled_10000)->Unit(benchmark::kMillisecond);
 
 void BM_BarFill_Naive_10000(benchmark::State& state) {
   Bar b(10000);
+  b.NaiveFill();
+  for (int i = 0; i < kFrames; ++i) b.scene->Frame(kDt);
   for (auto _ : state) {
     b.NaiveFill();
     for (int i = 0; i < kFrames; ++i) b.scene->Frame(kDt);

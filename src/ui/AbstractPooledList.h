@@ -17,6 +17,7 @@
 #include <vector>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -145,6 +146,10 @@ private:
   float LineStep() const;      // cell plus spacing along the scroll axis
   void UpdateContentSize();
   void Subscribe();
+  void PlaceActiveLines();
+  PoolEmptyObject* NextSlot(Scene& scene, GridLayoutGroup& grid);
+  // The grid's padding as authored (the list moves the leading side while scrolling).
+  glm::vec4 Padding() const;
 
   std::vector<std::vector<PoolEmptyObject*>> Empties;
   std::vector<Component*> Pool;   // free tiles, a stack
@@ -157,6 +162,11 @@ private:
   bool createdChecked_ = false;
   bool zeroStep_ = false;    // a cell plus spacing of 0: the list shows nothing
   int slotCount_ = 0;
+  std::vector<Ref<PoolEmptyObject>> slots_;  // every slot made, in grid order; spares after a clear
+  size_t spareNext_ = 0;
+  mutable glm::vec4 authoredPadding_{0.0f}, placedPadding_{0.0f};
+  mutable bool paddingKnown_ = false;
+  bool compact_ = false;     // slots out of view are inactive (an upper-left grid)
   Ref<Scrollbar> subscribed_;
   EventToken token_ = 0;
 };

@@ -78,6 +78,16 @@ glm::vec2 PooledListBase::ViewableArea() {
   return viewable_;
 }
 
+glm::vec4 PooledListBase::Padding() const {
+  if (!Grid) return glm::vec4(0.0f);
+  // A padding other than the one the list last set was written by someone else: authored.
+  if (!paddingKnown_ || Grid->padding != placedPadding_) {
+    authoredPadding_ = placedPadding_ = Grid->padding;
+    paddingKnown_ = true;
+  }
+  return authoredPadding_;
+}
+
 float PooledListBase::ScrollValue() const {
   Scrollbar* bar = AxisScrollbar();
   return bar ? bar->value() : 0.0f;
@@ -93,8 +103,9 @@ void PooledListBase::UpdateContentSize() {
   const int columns = vertical ? cc : lines;
   const int rows = vertical ? lines : cc;
   // The grid's padding (left, right, top, bottom) frames the cells, so it is part of the content.
-  content->sizeDelta = {columns * g->cellSize.x + std::max(columns - 1, 0) * g->spacing.x + g->padding.x + g->padding.y,
-                        rows * g->cellSize.y + std::max(rows - 1, 0) * g->spacing.y + g->padding.z + g->padding.w};
+  const glm::vec4 pad = Padding();
+  content->sizeDelta = {columns * g->cellSize.x + std::max(columns - 1, 0) * g->spacing.x + pad.x + pad.y,
+                        rows * g->cellSize.y + std::max(rows - 1, 0) * g->spacing.y + pad.z + pad.w};
 }
 
 std::optional<PooledListBase::Range> PooledListBase::ComputeRange() {
@@ -110,7 +121,7 @@ std::optional<PooledListBase::Range> PooledListBase::ComputeRange() {
   const float v = ScrollValue();
   const float p = vertical ? (1.0f - v) * range : v * range;
   const float step = LineStep();
-  const float lead = vertical ? Grid->padding.z : Grid->padding.x;  // the padding before the first line
+  const float lead = vertical ? Padding().z : Padding().x;  // the padding before the first line
   auto lineAt = [step, lead](float q) { return static_cast<int>(std::trunc((q - lead) / step)); };
   Range r;
   r.first = std::max(lineAt(p) - Buffer, 0);
@@ -154,6 +165,10 @@ void PooledListBase::EnsureCreated() {
                this);
     zeroStep_ = true;
   }
+  if (g) {
+    Padding();
+    compact_ = g->startCorner == GridLayoutGroup::Corner::UpperLeft && g->childAlignment == 0;
+  }
   // The scrollbar of the other axis is hidden; a hidden scrollbar still carries its value.
   if (s && g && !flexible) {
     if (IsVertical() && s->horizontalScrollbar) s->horizontalScrollbar->gameObject().SetActive(false);
@@ -182,11 +197,7 @@ void PooledListBase::AddEntries(const std::vector<std::shared_ptr<IPooledListDat
   const size_t cc = static_cast<size_t>(std::max(g->constraintCount, 1));
   Scene& sc = scene();
   for (const auto& entry : entries) {
-    // Given its rectangle before it joins the grid: swapping the transform of a child costs a
-    // walk over all its siblings.
-    GameObject& slotObject = sc.CreateObject("TileParent");
-    slotObject.UseTransform<RectTransform>()->SetParent(&g->transform(), false);
-    auto* slot = slotObject.AddComponent<PoolEmptyObject>();
+    PoolEmptyObject* slot = NextSlot(sc, *g);
     slot->data = entry;
     if (Empties.empty() || Empties.back().size() % cc == 0) {
       Empties.emplace_back();
@@ -202,17 +213,47 @@ void PooledListBase::AddEntries(const std::vector<std::shared_ptr<IPooledListDat
   if (Scrollbar* bar = AxisScrollbar()) bar->onValueChanged.Invoke(vertical ? 1.0f : 0.0f);
 }
 
+// A slot for the next entry: a spare one left by the last clear, in grid order, or a new one.
+PoolEmptyObject* PooledListBase::NextSlot(Scene& sc, GridLayoutGroup& g) {
+  while (spareNext_ < slots_.size()) {
+    PoolEmptyObject* spare = slots_[spareNext_++].Get();
+    if (!spare) continue;
+    if (!compact_) spare->gameObject().SetActive(true);
+    return spare;
+  }
+  // Given its rectangle before it joins the grid: swapping the transform of a child costs a
+  // walk over all its siblings.
+  GameObject& slotObject = sc.CreateObject("TileParent");
+  if (compact_) slotObject.SetActive(false);
+  slotObject.UseTransform<RectTransform>()->SetParent(&g.transform(), false);
+  auto* slot = slotObject.AddComponent<PoolEmptyObject>();
+  slots_.emplace_back(slot);
+  spareNext_ = slots_.size();
+  return slot;
+}
+
 void PooledListBase::Clear() {
   for (Component* tile : InUse) ReturnTile(tile, false);
   InUse.clear();
   Empties.clear();
+  // The slots stay, emptied and switched off, for the next content: destroying ten thousand
+  // children one by one costs a walk over the remaining ones each. Anything else in the grid goes.
+  for (const Ref<PoolEmptyObject>& r : slots_)
+    if (PoolEmptyObject* slot = r.Get()) {
+      slot->data.reset();
+      slot->item = nullptr;
+      if (slot->gameObject().activeSelf()) slot->gameObject().SetActive(false);
+    }
+  spareNext_ = 0;
   slotCount_ = 0;
   ActiveIndices = {0.0f, 0.0f};
   hasActive_ = false;
   needsReconcile_ = false;
+  PlaceActiveLines();
   if (GridLayoutGroup* g = Grid.Get()) {
     const std::vector<Transform*> children = g->transform().children();
-    for (Transform* child : children) scene().DestroyImmediate(&child->gameObject());
+    for (Transform* child : children)
+      if (!child->gameObject().GetComponent<PoolEmptyObject>()) scene().DestroyImmediate(&child->gameObject());
   }
 }
 
@@ -258,6 +299,7 @@ void PooledListBase::UpdateVisibleLines() {
   auto finish = [&] {
     hasActive_ = next.has_value();
     ActiveIndices = next ? glm::vec2(next->first, next->last) : glm::vec2(0.0f);
+    PlaceActiveLines();
   };
   try {
     if (needsReconcile_) {
@@ -294,6 +336,7 @@ bool PooledListBase::AttachLine(int line) {
   if (line < 0 || line >= LineCount()) return true;
   for (PoolEmptyObject* slot : Empties[line]) {
     if (slot->item) return false;
+    if (compact_) slot->gameObject().SetActive(true);
     Component* tile = TakeTile(slot->data);
     if (!tile) continue;
     slot->item = tile;
@@ -308,6 +351,7 @@ bool PooledListBase::DetachLine(int line) {
     if (!slot->item) return false;
     ReturnTile(slot->item, true);
     slot->item = nullptr;
+    if (compact_) slot->gameObject().SetActive(false);
   }
   return true;
 }
@@ -316,6 +360,7 @@ void PooledListBase::Reconcile() {
   for (int i = 0; i < LineCount(); ++i) {
     const bool shown = hasActive_ && i >= ActiveIndices.x && i <= ActiveIndices.y;
     for (PoolEmptyObject* slot : Empties[i]) {
+      if (compact_ && slot->gameObject().activeSelf() != shown) slot->gameObject().SetActive(shown);
       if (shown && !slot->item) {
         if (Component* tile = TakeTile(slot->data)) {
           slot->item = tile;
@@ -327,6 +372,21 @@ void PooledListBase::Reconcile() {
       }
     }
   }
+}
+
+// Only the slots of the lines with tiles are active, so the frame's interface pass and the grid's
+// arrangement cost the same for ten records or ten thousand; the grid's leading padding grows by
+// the lines above them, which puts them where the full grid would.
+void PooledListBase::PlaceActiveLines() {
+  GridLayoutGroup* g = Grid.Get();
+  if (!compact_ || !g) return;
+  glm::vec4 pad = Padding();
+  if (hasActive_ && g->constraint != GridLayoutGroup::Constraint::Flexible) {
+    const float offset = ActiveIndices.x * LineStep();
+    if (IsVertical()) pad.z += offset;
+    else pad.x += offset;
+  }
+  if (g->padding != pad) g->padding = placedPadding_ = pad;
 }
 
 // ---- the pool --------------------------------------------------------------------------------

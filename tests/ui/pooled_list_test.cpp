@@ -105,6 +105,27 @@ TEST_F(PooledListTest, ScrollingLessThanALineChangesNoTileAndMoreMovesOnlyTheEdg
   EXPECT_EQ(list->FreeCount(), 0) << "line 0's tiles went to lines 6 and 7";
 }
 
+TEST_F(PooledListTest, SlotsInViewSitWhereTheFullGridPutsThemAndTheOthersRest) {
+  MakeBar(3, 400, 60, 0);
+  grid->padding = {4, 4, 6, 6};
+  Fill(30);
+  vbar->SetValue(1.0f - 250.0f / 602.0f);  // 250 down: lines 2..6
+  Frames(2);
+  ASSERT_EQ(AttachedLines(), "2 3 4 5 6");
+  auto slot = [&](int line, int i) { return list->Lines()[line][i]; };
+  auto pos = [&](int line, int i) { return dynamic_cast<RectTransform&>(slot(line, i)->transform()).anchoredPosition; };
+  EXPECT_EQ(pos(2, 0), glm::vec2(4 + 45, -(6 + 200 + 45)));
+  EXPECT_EQ(pos(6, 1), glm::vec2(4 + 145, -(6 + 600 + 45)));
+  EXPECT_TRUE(slot(6, 1)->gameObject().activeSelf());
+  EXPECT_FALSE(slot(1, 0)->gameObject().activeSelf());
+  EXPECT_FALSE(slot(9, 2)->gameObject().activeSelf());
+  EXPECT_EQ(content->sizeDelta, glm::vec2(298, 1002)) << "the content keeps the authored padding";
+  // The tile of a slot in view is drawn in the view.
+  const mimbelu::Rect view = barRect->ScreenRect();
+  const mimbelu::Rect shown = dynamic_cast<RectTransform&>(slot(4, 0)->item->transform()).ScreenRect();
+  EXPECT_TRUE(view.Contains(shown.center()));
+}
+
 TEST_F(PooledListTest, ManyScrollEventsInOneFrameMakeOneUpdate) {
   MakeBar(3, 400, 60, 0);
   Fill(30);
@@ -131,11 +152,20 @@ TEST_F(PooledListTest, AnEmptyFillLeavesNoSlotsAndKeepsTheTilesInThePool) {
   EXPECT_EQ(list->LineCount(), 0);
   EXPECT_EQ(list->InUseCount(), 0);
   EXPECT_EQ(list->FreeCount(), 7);
-  EXPECT_EQ(grid->transform().childCount(), 0u);
+  for (Transform* child : grid->transform().children())
+    EXPECT_FALSE(child->gameObject().activeSelf()) << "a slot left from the last content is spare";
   Transform* holder = barRect->transform().Find("PoolParent");
   ASSERT_NE(holder, nullptr);
   EXPECT_FALSE(holder->gameObject().activeSelf());
   EXPECT_EQ(holder->childCount(), 7u);
+  // The next content takes the spare slots in grid order, and new ones after them.
+  list->Populate(Records(10, "n"));
+  Frames(3);
+  EXPECT_EQ(list->Ids().front(), "n0");
+  EXPECT_EQ(list->Ids().back(), "n9");
+  EXPECT_EQ(AttachedLines(), "0 1 2 3");
+  EXPECT_EQ(dynamic_cast<RectTransform&>(list->Lines()[3][0]->transform()).anchoredPosition, glm::vec2(45, -345));
+  EXPECT_EQ(list->TileFor("n9")->Key(), "n9");
 }
 
 TEST_F(PooledListTest, APoolTooSmallForTheVisibleLinesFailsWithItsSize) {
