@@ -134,7 +134,7 @@ def shell(wall_texture, wall_scale=(3, 1), side_tint=(0.94, 0.96, 1.0, 1)):
     mid = (FRONT + BACK) / 2
     back = textured(wall_texture, wall_scale)
     side = textured(wall_texture, (wall_scale[0] * length / (2 * SIDE), wall_scale[1]), side_tint)
-    skirting = colour(0xFFFFFF)
+    skirting = colour(0xEDE6DC)
     out = [
         cuboid("ParedFondo", (0.6, WALL_H, 2 * SIDE + 1.2), (BACK - 0.3, WALL_H / 2, 0), back, collider=True),
         cuboid("ParedIzquierda", (length, WALL_H, 0.6), (mid, WALL_H / 2, -SIDE - 0.3), side, collider=True),
@@ -152,8 +152,8 @@ def shell(wall_texture, wall_scale=(3, 1), side_tint=(0.94, 0.96, 1.0, 1)):
 def window(z, y=9.5, width=7.0, height=6.0, curtain=0xF9C6D6):
     """A window in the back wall: sky behind four panes, a white frame and two curtains."""
     x = BACK + 0.05
-    frame = colour(0xFFFFFF)
-    parts = [cuboid("Cielo", (0.1, height, width), (x, y, z), colour(0xBFE4FA))]
+    frame = colour(0xEDE6DC)
+    parts = [cuboid("Cielo", (0.1, height, width), (x, y, z), colour(0x9FD0F0))]
     for i, (dy, dz, sy, sz) in enumerate(((height / 2, 0, 0.5, width + 0.5), (-height / 2, 0, 0.5, width + 0.5),
                                          (0, width / 2, height, 0.5), (0, -width / 2, height, 0.5),
                                          (0, 0, height, 0.25), (0, 0, 0.25, width))):
@@ -192,7 +192,7 @@ def cuna():
     target = (bebe[0], bebe[1] + PECHO, 0)
     return room("cuna", [
         floor(WOOD_FLOOR, (12, 12)),
-        *shell(STRIPES.format("dcefff", "c9e4fb")),
+        *shell(STRIPES.format("b9dcf5", "a6d0f0")),
         window(-12.0),
         picture("Estrellas", (BACK + 0.15, 10.0, 9.0), (4, 5), DOTS.format("2c3e72", "ffd166", 3, 0.18)),
         rug("Alfombra", (6, 0.02, 0), (12, 16), DOTS.format("bfe3f5", "ffffff", 6, 0.2)),
@@ -200,7 +200,7 @@ def cuna():
         drawn("Peluche", "procedural/item/conejito", (-5.0, COLCHON_CUNA, 3.2), [plain()], rot=(0, 120, 0)),
         furniture("Planta", "planta", (-8, 0, -15)),
         drag_surface((FRONT - BACK, 2 * SIDE), ((FRONT + BACK) / 2, 0)),
-        *markers(bebe, target, 19.0, 36.0),
+        *markers(bebe, target, 15.0, 40.0),
     ])
 
 
@@ -273,7 +273,7 @@ def banio():
             obj("Lado{}".format(i), pos=p, layer="Escenario", components=[box(s)])
             for i, (p, s) in enumerate((((4.25, 2.2, 0), (0.7, 2.4, 15)), ((-4.25, 2.2, 0), (0.7, 2.4, 15)),
                                         ((0, 2.2, 7.15), (9.2, 2.4, 0.7)), ((0, 2.2, -7.15), (9.2, 2.4, 0.7))))]),
-        drawn("Patito", "procedural/item/patito", (2.2, AGUA_BANERA - 0.1, 2.6), [plain()], rot=(0, 60, 0), scale=(1.6, 1.6, 1.6)),
+        drawn("Patito", "procedural/item/patito", (-1.6, AGUA_BANERA - 0.1, 3.4), [plain()], rot=(0, 60, 0), scale=(1.6, 1.6, 1.6)),
         furniture("Toallero", "toallero", (BACK, 9.5, 11)),
         rug("Alfombrilla", (7.5, 0.02, 0), (4, 9), DOTS.format("ffc9d9", "ffffff", 4, 0.25)),
         furniture("Planta", "planta", (-8, 0, -15)),

@@ -77,7 +77,7 @@ void Bars(Piece& p, vec3 from, vec3 to, int count, float y0, float y1, float r, 
 // The crib: white bars on four sides, a pale blue mattress and a mobile over the head end (-X).
 std::shared_ptr<Mesh> Cuna() {
   Piece p;
-  const vec4 wood = Hex(0xFAF6EF), rail = Hex(0xF0E6D6), mattress = Hex(0xBFE0F5), sheet = Hex(0xE4F2FB);
+  const vec4 wood = Hex(0xDDBF96), rail = Hex(0xCDA97E), mattress = Hex(0x6FAEDC), sheet = Hex(0x8CC3E8);  // mid tones: the lamp above would burn white out
   const float hx = 7.5f, hz = 5.0f, top = 11.0f, m = H::kColchonCuna;
   for (float sx : {-1.0f, 1.0f})
     for (float sz : {-1.0f, 1.0f}) {
