@@ -95,6 +95,11 @@ void BM_RoomSwitch(benchmark::State& state) {
   for (auto _ : state) {
     Switch(*scene, current, toBath ? *banio : *cuna);
     toBath = !toBath;
+    // A frame between switches, as in the game (it starts the new set's components and clears
+    // the scene's lists); not timed: the frame of the game is measured on its own below.
+    state.PauseTiming();
+    scene->Frame(kDt);
+    state.ResumeTiming();
   }
   if (inGame && EscenarioDatabase::instance) EscenarioDatabase::instance->go = current;
   state.counters["objects/set"] = banio->objectCount();
