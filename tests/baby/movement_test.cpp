@@ -363,6 +363,25 @@ TEST_F(MovementTest, ABabyLetGoOverNoGroundStaysToBePickedAgain) {
   EXPECT_TRUE(bebe->moviendo);
 }
 
+// A room switch while the finger still holds the baby lets it go: it flies and lands, and a toy
+// can be picked in the next room (a baby left `moviendo` would block every drag for good).
+TEST_F(MovementTest, LeavingWhileHeldLetsTheBabyGo) {
+  Place(Room(Pos::Gateando));
+  PickAndDragTo(kMarcador + glm::vec3(5, kSuperficie, 5));
+  ASSERT_TRUE(bebe->moviendo);
+  bebe->SalirDeEscenario(marcador, Room(Pos::Sentado));
+  EXPECT_FALSE(bebe->moviendo);
+  EXPECT_TRUE(bebe->transicion);
+  NoFinger();
+  Run(2.2);
+  EXPECT_FALSE(bebe->transicion);
+  EXPECT_LT(glm::distance(Pos3(), kMarcador), 1e-3f);
+  GameObject& pelota = g->scene().CreateObject("pelota");
+  auto* toy = pelota.AddComponent<ObjetoArrastrable>();
+  toy->EmpiezaAmover();
+  EXPECT_TRUE(toy->moviendo);
+}
+
 TEST_F(MovementTest, OnlyOneThingIsDraggedAtATime) {
   Place(Room(Pos::Gateando));
   GameObject& perro = g->scene().CreateObject("perro");
