@@ -84,7 +84,8 @@ SnapshotView ViewFor(Kind kind) {
 std::shared_ptr<Texture> DrawnPicture(const Entry& e) {
   switch (e.kind) {
     case Kind::Item:
-      return MakeDrawing(e.drawing, ItemIcons::kIconSize);  // an unknown name is a plain tile
+      // An item waiting for its photograph shows a small plain tile (an unknown drawing name).
+      return MakeDrawing(e.drawing, e.drawing.empty() ? 32 : ItemIcons::kIconSize);
     case Kind::RoomIcon:
       return MakeRoomPicture(e.tint, ItemIcons::kIconSize, ItemIcons::kIconSize);
     case Kind::RoomPicture:
@@ -132,8 +133,11 @@ void Add(const std::string& path, Entry entry) {
     }
     return;
   }
+  // A path that already loads (a picture file, a generator's query) is the content's choice.
   AssetSource file;
-  if (Resources::ResolveFile(typeid(Texture), norm, file, error)) return;
+  if (norm.find('?') != std::string::npos || Resources::HasGenerator(norm) ||
+      Resources::ResolveFile(typeid(Texture), norm, file, error))
+    return;
   reg.entries.emplace(norm, std::move(entry));
   reg.order.push_back(norm);
   Resources::RegisterGenerator(norm, [norm](const GeneratorArgs&) -> std::shared_ptr<Asset> { return ItemIcons::Get(norm); });

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -19,41 +18,47 @@ namespace mimbelu {
 namespace {
 bool g_available = false;
 
-struct Bounds {
-  glm::vec3 min{std::numeric_limits<float>::max()};
-  glm::vec3 max{std::numeric_limits<float>::lowest()};
-  bool empty() const { return min.x > max.x; }
-  void Add(const glm::vec3& p) {
-    min = glm::min(min, p);
-    max = glm::max(max, p);
-  }
-};
-
-Bounds WorldBounds(GameObject& root) {
-  Bounds b;
+// The world positions of every vertex the prefab draws.
+std::vector<glm::vec3> WorldPoints(GameObject& root) {
+  std::vector<glm::vec3> points;
   for (Renderer* r : root.GetComponentsInChildren<Renderer>()) {
     const auto mesh = r->DrawnMesh();
-    if (!mesh || mesh->vertices.empty()) continue;
-    const glm::vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+    if (!mesh) continue;
     const glm::mat4 m = r->transform().localToWorldMatrix();
-    for (int i = 0; i < 8; ++i) {
-      const glm::vec3 c{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
-      b.Add(glm::vec3(m * glm::vec4(c, 1.0f)));
-    }
+    for (const auto& v : mesh->vertices) points.emplace_back(m * glm::vec4(v, 1.0f));
   }
-  return b;
+  return points;
 }
 
-// The camera distance that keeps every corner of the bounds inside the view.
-float FitDistance(const Bounds& b, const glm::vec3& centre, const Transform& cam, float tanH, float tanV) {
-  float d = 0;
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 c{i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z};
-    const glm::vec3 p = c - centre;
-    const float x = glm::dot(p, cam.right()), y = glm::dot(p, cam.up()), z = glm::dot(p, cam.forward());
-    d = std::max({d, std::abs(x) / tanH - z, std::abs(y) / tanV - z});
+// Places the camera on the line from `centre` along `dir` so that every point is in view, then
+// shifts it sideways so the picture is centred (twice: the shift changes the fit a little).
+void Frame(Transform& cam, const std::vector<glm::vec3>& points, glm::vec3 centre, const glm::vec3& dir, float tanH,
+           float tanV) {
+  for (int pass = 0; pass < 3; ++pass) {
+    cam.SetPosition(centre + dir);
+    cam.LookAt(centre);
+    const glm::vec3 right = cam.right(), up = cam.up(), fwd = cam.forward();
+    float d = 0;
+    for (const auto& c : points) {
+      const glm::vec3 p = c - centre;
+      const float x = glm::dot(p, right), y = glm::dot(p, up), z = glm::dot(p, fwd);
+      d = std::max({d, std::abs(x) / tanH - z, std::abs(y) / tanV - z});
+    }
+    d = std::max(d, 0.01f);
+    cam.SetPosition(centre - fwd * d);
+    if (pass == 2) return;
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (const auto& c : points) {
+      const glm::vec3 p = c - centre;
+      const float depth = glm::dot(p, fwd) + d;
+      if (depth <= 1e-4f) continue;
+      const float sx = glm::dot(p, right) / depth, sy = glm::dot(p, up) / depth;
+      lo[0] = std::min(lo[0], sx), hi[0] = std::max(hi[0], sx);
+      lo[1] = std::min(lo[1], sy), hi[1] = std::max(hi[1], sy);
+    }
+    if (lo[0] > hi[0]) return;
+    centre += right * ((lo[0] + hi[0]) * 0.5f * d) + up * ((lo[1] + hi[1]) * 0.5f * d);
   }
-  return d;
 }
 
 // Averages `s`×`s` blocks weighting colour by coverage, so a transparent background leaves no
@@ -187,19 +192,19 @@ std::shared_ptr<Texture> PrefabSnapshot::Render(const std::string& prefabPath, c
     centre = (look ? look->position() : spot->position() + spot->forward() * 10.0f) + view.lookAtOffset;
     camGo.transform().LookAt(centre);
   } else {
-    const Bounds b = WorldBounds(*item);
-    if (b.empty()) {
+    const auto points = WorldPoints(*item);
+    if (points.empty()) {
       scene.DestroyImmediate(&stage);
       return fail(prefabPath + " draws nothing");
     }
-    centre = (b.min + b.max) * 0.5f;
-    const glm::vec3 dir = glm::normalize(view.direction);
-    camGo.transform().SetPosition(centre + dir);
-    camGo.transform().LookAt(centre);
+    glm::vec3 lo = points.front(), hi = points.front();
+    for (const auto& p : points) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    centre = (lo + hi) * 0.5f;
     const float margin = std::max(view.margin, 1.0f);
-    const float d = FitDistance(b, centre, camGo.transform(), tanH / margin, tanV / margin);
-    camGo.transform().SetPosition(centre + dir * std::max(d, 0.01f));
+    Frame(camGo.transform(), points, centre, glm::normalize(view.direction), tanH / margin, tanV / margin);
+    const float d = glm::length(camGo.transform().position() - centre);
     cam->nearClipPlane = std::max(0.01f, d * 0.02f);
+    centre = camGo.transform().position() + camGo.transform().forward() * d;
   }
 
   // A key light from the upper left behind the camera, and a weaker fill from the right.

@@ -343,7 +343,8 @@ Drawing RoomPicture(const Color& wall) {
 std::shared_ptr<Texture> Paint(const Drawing& layers, int width, int height) {
   auto tex = std::make_shared<Texture>(width, height);
   tex->repeat = false;
-  constexpr int kSamples = 4;
+  // Large pictures need fewer samples per pixel for the same smooth edge.
+  const int kSamples = width * height > 128 * 128 ? 2 : 3;
   auto& px = tex->pixels();
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
