@@ -1,6 +1,7 @@
 #include "ui/ItemIcons.h"
 
 #include <map>
+#include <set>
 
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/EscenarioBaseItem.h"
@@ -57,10 +58,19 @@ void CopyInto(Texture& dst, const Texture& src) {
   dst.Apply();
 }
 
-SnapshotView ViewFor(Kind kind) {
+// Garments and the dummy face the camera (they are worn facing +Z); a towel is seen more from
+// above; everything else from the usual three-quarter view from the front left.
+glm::vec3 ViewDirection(const std::string& model) {
+  if (model == "prefabs/items/toallita") return {0.4f, 1.0f, -0.8f};
+  if (model.rfind("prefabs/ropa/", 0) == 0) return {0.3f, 0.2f, 1.0f};
+  return SnapshotView{}.direction;
+}
+
+SnapshotView ViewFor(Kind kind, const std::string& model) {
   SnapshotView v;
   if (kind == Kind::Item) {
     v.width = v.height = ItemIcons::kIconSize;
+    v.direction = ViewDirection(model);
     return v;
   }
   // A room as the player first sees it: from its camera spot towards where the baby sits.
@@ -99,7 +109,7 @@ void Make(Entry& e, PrefabSnapshot* shots) {
   if (!e.tex) e.tex = std::make_shared<Texture>(1, 1);
   if (!e.model.empty() && shots && PrefabSnapshot::Available()) {
     std::string why;
-    if (auto photo = shots->Render(e.model, ViewFor(e.kind), &why)) {
+    if (auto photo = shots->Render(e.model, ViewFor(e.kind, e.model), &why)) {
       CopyInto(*e.tex, *photo);
       e.final = true;
       return;
@@ -169,6 +179,10 @@ const bool kPhotographWhenAWindowOpens = [] {
 }  // namespace
 
 std::string ItemIcons::ModelOf(const InterfazBaseItem& item) {
+  // Garments whose model is a shell shaped to the baby's body: alone, the jeans, the shoes and
+  // the pyjamas are shapeless blobs at 64 px, so they are drawn.
+  static const std::set<std::string> drawnInstead = {"pantalonvaquero", "zapatitos", "pijama"};
+  if (drawnInstead.count(item.id)) return {};
   if (!item.RutaGeometriaParaTienda.empty()) return item.RutaGeometriaParaTienda;
   if (!item.RutaGeometriaParaUsuario.empty()) return item.RutaGeometriaParaUsuario;
   return item.RutaGeometriaParaBebeAux1;
@@ -180,7 +194,7 @@ std::string ItemIcons::DrawingOf(const std::string& itemId) {
       {"quitachupete", "dummy_off"}, {"quitacamiseta", "shirt_off"}, {"quitapantalon", "trousers_off"},
       {"quitazapatos", "shoes_off"}, {"lamparita", "lamp"},          {"girar", "turn"},
       {"mano", "hand"},              {"pluma", "feather"},           {"camisetarayas", "shirt"},
-      {"pantalonvaquero", "trousers"}, {"zapatitos", "shoes"}};
+      {"pantalonvaquero", "trousers"}, {"zapatitos", "shoes"},     {"pijama", "pyjamas"}};
   auto it = drawings.find(itemId);
   return it != drawings.end() ? it->second : std::string();
 }

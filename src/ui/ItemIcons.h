@@ -27,7 +27,8 @@ public:
   static constexpr int kIconSize = 128;
   static constexpr int kPictureWidth = 320, kPictureHeight = 180;
 
-  // The model an item's icon shows: the shop's, else the player's, else the baby's hand's; "".
+  // The model an item's icon shows: the shop's, else the player's, else the baby's hand's; ""
+  // for none, and for the few garments whose model alone reads as a blob (they are drawn).
   static std::string ModelOf(const InterfazBaseItem& item);
   // The drawing for an item without a model ("" when the id has none of its own).
   static std::string DrawingOf(const std::string& itemId);

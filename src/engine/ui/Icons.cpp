@@ -212,6 +212,29 @@ Drawing Shirt() {
           {[body](float x, float y) { return body(x, y) && std::fmod(y + 2.0f, 0.36f) < 0.12f; }, Hex(0xFFFFFF)}};
 }
 
+// Pyjamas: a soft blue top with white dots over matching trousers, and a moon.
+Drawing Pyjamas() {
+  const auto top = [](float x, float y) {
+    return InPolygon({{-0.3f, 0.8f}, {-0.8f, 0.5f}, {-0.62f, 0.18f}, {-0.42f, 0.28f}, {-0.42f, -0.2f}, {0.42f, -0.2f},
+                      {0.42f, 0.28f}, {0.62f, 0.18f}, {0.8f, 0.5f}, {0.3f, 0.8f}, {0.12f, 0.66f}, {-0.12f, 0.66f}},
+                     x, y);
+  };
+  const auto legs = [](float x, float y) {
+    return InPolygon({{-0.4f, -0.1f}, {0.4f, -0.1f}, {0.45f, -0.92f}, {0.08f, -0.92f}, {0.0f, -0.45f}, {-0.08f, -0.92f},
+                      {-0.45f, -0.92f}},
+                     x, y);
+  };
+  const auto dots = [](float x, float y) {
+    const float fx = std::fmod(x + 2.05f, 0.3f) - 0.15f, fy = std::fmod(y + 2.05f, 0.3f) - 0.15f;
+    return fx * fx + fy * fy <= 0.045f * 0.045f;
+  };
+  return {{legs, Hex(0x7FA7E0)},
+          {top, Hex(0x9CC2F2)},
+          {[top, dots](float x, float y) { return top(x, y) && dots(x, y); }, Hex(0xFFFFFF)},
+          {[](float x, float y) { return Ellipse(x, y, 0.0f, 0.3f, 0.2f, 0.2f) && !Ellipse(x, y, 0.09f, 0.36f, 0.17f, 0.17f); },
+           Hex(0xFFE082)}};
+}
+
 Drawing Trousers() {
   const auto legs = [](float x, float y) {
     return InPolygon({{-0.55f, 0.75f}, {0.55f, 0.75f}, {0.62f, -0.85f}, {0.12f, -0.85f}, {0.0f, 0.2f}, {-0.12f, -0.85f},
@@ -262,6 +285,7 @@ const std::map<std::string, std::function<Drawing()>>& Drawings() {
     std::map<std::string, std::function<Drawing()>> m;
     m["shirt"] = Shirt;
     m["trousers"] = Trousers;
+    m["pyjamas"] = Pyjamas;
     m["shoes"] = Shoes;
     m["dummy"] = Dummy;
     for (const auto& [name, base] : std::map<std::string, std::function<Drawing()>>{

@@ -12,7 +12,7 @@
 // Coloured drawings, for things that have no 3D model to photograph:
 //   "sprite": "procedural/drawing?name=tongue&size=128"
 //   "sprite": "procedural/drawing?name=room&tint=f6e3c8&width=320&height=180"
-// Names: shirt, trousers, shoes, dummy (and shirt_off, trousers_off, shoes_off, dummy_off,
+// Names: shirt, trousers, shoes, pyjamas, dummy (and shirt_off, trousers_off, shoes_off, dummy_off,
 // crossed out), tongue, raspberry, lamp, turn, hand, feather; "room" is a room seen from inside,
 // its wall in `tint`.
 #include <memory>
