@@ -146,8 +146,16 @@ const std::map<std::string, Shape>& Shapes() {
           const float dx = x - ex, dy = y - 0.25f;
           return dx * dx / 0.012f + dy * dy / 0.03f <= 1;
         };
-        if (mood == 0) {  // crying: closed eyes as arcs and a tear
-          if (Segment(x, y, -0.5f, 0.28f, -0.2f, 0.22f, 0.05f) || Segment(x, y, 0.2f, 0.22f, 0.5f, 0.28f, 0.05f)) return false;
+        if (mood == 0) {  // crying: brows raised in the middle, squeezed eyes and a tear under each
+          if (Segment(x, y, -0.55f, 0.42f, -0.18f, 0.52f, 0.045f) || Segment(x, y, 0.18f, 0.52f, 0.55f, 0.42f, 0.045f))
+            return false;
+          if (Segment(x, y, -0.45f, 0.22f, -0.18f, 0.22f, 0.05f) || Segment(x, y, 0.18f, 0.22f, 0.45f, 0.22f, 0.05f))
+            return false;
+          for (const float tx : {-0.33f, 0.33f}) {
+            const float dx = x - tx, dy = y + 0.02f;
+            if (dx * dx / 0.006f + dy * dy / 0.02f <= 1 || (dy > 0 && dy < 0.16f && std::abs(dx) < 0.075f * (1 - dy / 0.16f)))
+              return false;
+          }
         } else if (eye(-0.3f) || eye(0.3f)) {
           return false;
         }
