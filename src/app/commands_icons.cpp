@@ -57,8 +57,12 @@ MIMBELU_SCENARIO_COMMAND(icons, "icons", "icons FILE",
   const auto paths = ItemIcons::Paths();
   if (paths.empty()) return ctx.Fail("no record has an icon path");
 
+  // The sheet is built in the snapshots' own scene: a scene made and torn down here would reset
+  // the game's instances.
+  Scene* stage = PrefabSnapshot::Stage();
+  if (!stage) return ctx.Fail("nothing to draw with");
+  Scene& sheet = *stage;
   Scene* game = Scene::Active();
-  Scene sheet;
   sheet.MakeActive();
   GameObject& root = sheet.CreateObject("Hoja");
   root.AddComponent<Canvas>();
@@ -105,6 +109,7 @@ MIMBELU_SCENARIO_COMMAND(icons, "icons", "icons FILE",
   GLRenderer& renderer = sheet.System<GLRenderer>();
   sheet.Frame(1.0f / 30.0f);
   const auto frame = renderer.ReadScreen();
+  sheet.DestroyImmediate(&root);
   if (game) game->MakeActive();
   const bool saved = frame && ScreenCapture::SaveImage(*frame, args[0]);
   if (!saved) return ctx.Fail("the sheet could not be saved to " + args[0]);

@@ -120,22 +120,43 @@ static std::vector<std::function<void()>>& AvailableCallbacks() {
   return callbacks;
 }
 
+// The one private scene every snapshot draws in. Tearing a scene down resets every scene-wide
+// instance (the baby, the interface...), so it is made once per GL context and torn down only
+// when the context goes, never while the game's scene runs.
+static std::unique_ptr<Scene>& StageScene() {
+  static auto* stage = new std::unique_ptr<Scene>();  // left to the process at exit, like the GL context
+  return *stage;
+}
+
 void PrefabSnapshot::SetAvailable(bool available) {
   const bool became = available && !g_available;
   g_available = available;
+  if (!available) {
+    StageScene().reset();
+    return;
+  }
   if (!became) return;
   const auto callbacks = AvailableCallbacks();  // a callback may add another
   for (const auto& fn : callbacks) fn();
 }
-void PrefabSnapshot::WhenAvailable(std::function<void()> fn) { AvailableCallbacks().push_back(std::move(fn)); }
 bool PrefabSnapshot::Available() { return g_available; }
+void PrefabSnapshot::WhenAvailable(std::function<void()> fn) { AvailableCallbacks().push_back(std::move(fn)); }
+
+Scene* PrefabSnapshot::Stage() {
+  if (!g_available) return nullptr;
+  auto& stage = StageScene();
+  if (!stage) {
+    Scene* previous = Scene::Active();
+    stage = std::make_unique<Scene>();
+    if (previous) previous->MakeActive();  // the game's lookups stay on the game's scene
+    stage->System<GLRenderer>();
+  }
+  return stage.get();
+}
 
 PrefabSnapshot::PrefabSnapshot() {
-  if (!g_available) return;
-  Scene* previous = Scene::Active();
-  scene_ = std::make_unique<Scene>();
-  if (previous) previous->MakeActive();  // the game's lookups stay on the game's scene
-  renderer_ = &scene_->System<GLRenderer>();
+  scene_ = Stage();
+  renderer_ = scene_ ? scene_->FindSystem<GLRenderer>() : nullptr;
 }
 
 PrefabSnapshot::~PrefabSnapshot() = default;

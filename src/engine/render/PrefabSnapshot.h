@@ -9,10 +9,10 @@
 //   auto picture = shots.Render("prefabs/escenarios/cuna", room);
 //
 // The prefab is instantiated in a scene of its own (never the game's) with a soft key light,
-// framed to its bounds from a three-quarter view unless the view names a camera spot, drawn
+// framed to its vertices from a three-quarter view unless the view names a camera spot, drawn
 // into a render texture at `supersample` times the size and averaged down by coverage, so edges
 // are smooth on a transparent background. The result is a plain texture (CPU pixels); the
-// private scene and its GL objects are gone when the PrefabSnapshot is. Without GL (headless,
+// instance is removed again at once. The private scene lives while GL is available. Without GL (headless,
 // or before the window) Render returns null and says why in `error`; so does a prefab that does
 // not load or draws nothing. Nothing is logged: the caller decides whether that is a fault.
 #include <functional>
@@ -54,6 +54,11 @@ public:
   static void SetAvailable(bool available);
   static bool Available();
   static void WhenAvailable(std::function<void()> fn);
+  // The private scene snapshots draw in (with its GLRenderer), made on first use while GL is
+  // available and torn down by SetAvailable(false); null without GL. Other offscreen pictures
+  // (the icon contact sheet) build under a root object of their own there and destroy it after:
+  // a scene of their own would reset the game's instances when it is torn down.
+  static Scene* Stage();
 
   PrefabSnapshot();
   ~PrefabSnapshot();
@@ -63,7 +68,7 @@ public:
   std::shared_ptr<Texture> Render(const std::string& prefabPath, const SnapshotView& view, std::string* error = nullptr);
 
 private:
-  std::unique_ptr<Scene> scene_;
+  Scene* scene_ = nullptr;
   GLRenderer* renderer_ = nullptr;
 };
 
