@@ -87,6 +87,7 @@ void BotonInterface::OnSetted() {
     return;
   }
   item = FindItem(record);
+  if (!item) Log::Warning("BotonInterface: no item " + record->id + " in the item list", this);
   SetText(contador, item && item->consumible ? "x" + std::to_string(item->Cantidad) : "");
 }
 

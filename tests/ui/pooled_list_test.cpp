@@ -5,6 +5,11 @@
 #include "PooledFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "audio/Sonidos.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "ui/TileSet.h"
 
 namespace mimbelu::testing {
@@ -198,8 +203,13 @@ TEST_F(PooledListTest, ANewTileGetsItsDataTwiceAndAReusedOneOnce) {
   EXPECT_GE(std::stoi(shown.substr(1)), 15) << "the reused tile shows a record of the lines now in view, not " << shown;
 }
 
-TEST_F(PooledListTest, ATapReportsTheIdToToNotifyUnderFunctionAndNothingWithoutIt) {
+TEST_F(PooledListTest, ATapPlaysTheButtonSoundAndReportsTheIdToToNotifyUnderFunction) {
   MakeBar(3);
+  // The tile's button calls its OnClick, as the layout binds it.
+  tile->AddComponent<Button>()->onClick.persistent.push_back({Ref<GameObject>(tile), "", "OnClick", {}, false});
+  GameObject& sound = scene->CreateObject("Sonidos");
+  sound.AddComponent<AudioSource>()->playOnAwake = false;
+  sound.AddComponent<Sonidos>()->Boton = AudioClip::FromSamples("Boton", 8000, 1, std::vector<float>(800, 0.25f));
   GameObject& manager = scene->CreateObject("Interfaz");
   auto* receiver = manager.AddComponent<TapReceiver>();
   list->ToNotify = &manager;
@@ -207,15 +217,21 @@ TEST_F(PooledListTest, ATapReportsTheIdToToNotifyUnderFunctionAndNothingWithoutI
   Fill(7);
   PooledItem* t = list->TileFor("r4");
   ASSERT_NE(t, nullptr);
+  const size_t played = AudioEngine::Get().History().size();
   t->OnClick();
   EXPECT_EQ(receiver->ids, std::vector<std::string>{"r4"});
-  // A real tap through the event system, bound as the tile's button would be.
+  ASSERT_EQ(AudioEngine::Get().History().size(), played + 1);
+  EXPECT_EQ(AudioEngine::Get().History().back().clip, "Boton");
+  // A real tap through the event system on another tile.
   const glm::vec2 c = Center(list->TileFor("r1")->gameObject());
   Press(c);
   Release(c);
+  EXPECT_EQ(receiver->ids, (std::vector<std::string>{"r4", "r1"}));
+  // With no one to tell, the tap only sounds.
   list->ToNotify = nullptr;
   t->OnClick();
-  EXPECT_EQ(receiver->ids, std::vector<std::string>{"r4"});
+  EXPECT_EQ(receiver->ids, (std::vector<std::string>{"r4", "r1"}));
+  EXPECT_EQ(AudioEngine::Get().History().size(), played + 3);
 }
 
 TEST_F(PooledListTest, PressDraggedOutOverTheSafetyZoneStopsScrollingAndAReleaseFirstTakesNothing) {
