@@ -358,11 +358,12 @@ def right_bar():
         label("Titulo", rect((0, 1), (1, 1), (0.5, 1), (0, -8), (-20, 30)), "Shop", 24, 4, PLUM),
         node("ZonaBanner", rect((0, 1), (1, 1), (0.5, 1), (0, -42), (-16, 46)),
              [panel_image([1, 1, 1, 0.85], raycast=False, ppu=4)], [
-                 node("BannerTienda", stretch(50, 6, 2, 2), [text("", 14, 3, PLUM)]),
+                 node("BannerTienda", stretch(8, 48, 2, 2), [text("", 14, 3, PLUM)]),
              ]),
     ]
-    # The shop's advert button sits over the banner's left end (a sibling, so it can be hidden).
-    advert = button("BotonAnunciosTienda", corner(0, 1, (14, -46), (40, 40), pivot=(0, 1)),
+    # The shop's advert button sits over the banner's right end (a sibling, so it can be hidden
+    # while no advert is ready; the text then simply ends early).
+    advert = button("BotonAnunciosTienda", corner(1, 1, (-14, -45), (40, 40), pivot=(1, 1)),
                     [], SPRITES["play"], color=MINT)
     guard = node("ZonaSeguridadTienda", rect((0, 0), (0, 1), (1, 0.5), (10, -48), (100, -96)),
                  [image(CLEAR, raycast=True)])
@@ -460,9 +461,9 @@ def top_strip():
     # The home-screen banner under the needs, with its advert button at the left end.
     items.append(node("ZonaBanner", corner(0.5, 1, (0, -104), (540, 34)),
                       [panel_image([1, 1, 1, 0.82], raycast=False, ppu=4)], [
-                          node("Banner", stretch(44, 10, 0, 0), [text("Mimbelu", 18, 4, PLUM)]),
+                          node("Banner", stretch(40, 40, 0, 0), [text("Mimbelu", 18, 4, PLUM)]),
                       ]))
-    items.append(button("BotonAnunciosInterfaz", corner(0.5, 1, (-270 + 4, -104), (34, 34), pivot=(0, 1)),
+    items.append(button("BotonAnunciosInterfaz", corner(0.5, 1, (270 - 2, -104), (34, 34), pivot=(1, 1)),
                         [], SPRITES["play"], color=MINT))
     # Round buttons at the top-right corner.
     items.append(button("BotonConfiguracion", corner(1, 1, (-12, -10), (60, 60)),
