@@ -39,6 +39,8 @@ protected:
     // These pictures compare the baby's looks from frame to frame: it holds its authored pose
     // instead of breathing, crying and looking around.
     for (auto* a : game->scene()->FindWithTag("Bebe")->GetComponentsInChildren<Animator>(true)) a->SetController(nullptr);
+    // The pictures are of the 3D scene: the interface (the name panel of a first start) stays out.
+    if (GameObject* hud = game->scene()->Find("Main/Interfaz")) hud->SetActive(false);
   }
   void TearDown() override {
     fixture->Shutdown();  // before the window closes

@@ -42,6 +42,8 @@ TEST(RoomLightTest, LitRoomIsBrightWithoutBurningOutAndTheDarkRoomIsDarker) {
   if (!OpenHiddenWindow(window, 683, 384)) GTEST_SKIP() << "no display";
   ASSERT_TRUE(g.Boot());
   auto& r = StartRendering(window, g.scene(), false);
+  // The room's light is measured without the interface (the name panel of a first start) over it.
+  if (GameObject* hud = g.scene().Find("Main/Interfaz")) hud->SetActive(false);
   GameObject* luz = g.scene().FindWithTag("Luz");
   ASSERT_TRUE(luz);
   Exposure lit, dark;

@@ -38,6 +38,8 @@ protected:
     scene = fixture->game().scene();
     renderer = &StartRendering(*window, *scene, false);
     ASSERT_TRUE(renderer->ok());
+    // The pictures are of the 3D scene: the interface (the name panel of a first start) stays out.
+    if (GameObject* hud = scene->Find("Main/Interfaz")) hud->SetActive(false);
   }
   void TearDown() override {
     if (fixture) fixture->Shutdown();  // before the window closes
