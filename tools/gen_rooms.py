@@ -31,6 +31,18 @@ AGUA_BANERA = 2.1
 # The newborn's "targetcamara" stands 3.2 body units (x 0.75) above its feet.
 PECHO = 3.2 * 0.75
 
+# The orbit camera stands this far from what it looks at (assets/README.md, world scale).
+CAMERA_DISTANCE = 10.0
+# Every room puts the camera at the same angle, looking along -X: the orbit camera only turns
+# towards its target while the pointer is off the interface, so the main camera's authored
+# rotation (main.json: 30, -90, 0) must already be right in every room.
+CAMERA_ELEVATION = 30.0
+# Rooms with an anchored camera orbit the baby's feet ("bebe position") rather than its chest:
+# they stand further back so the whole baby, and what it sits on, is in the picture.
+ANCLADA_DISTANCE_CAMBIADOR = 12.0
+ANCLADA_DISTANCE_TRONA = 15.0
+ANCLADA_DISTANCE_BANIO = 13.0
+
 # Indoor rooms: back wall at x = BACK, side walls at z = +-SIDE, WALL_H high, the floor runs to FRONT.
 BACK, SIDE, FRONT, WALL_H = -12.0, 20.0, 28.0, 16.0
 
@@ -200,7 +212,7 @@ def cuna():
         drawn("Peluche", "procedural/item/conejito", (-5.0, COLCHON_CUNA, 3.2), [plain()], rot=(0, 120, 0)),
         furniture("Planta", "planta", (-8, 0, -15)),
         drag_surface((FRONT - BACK, 2 * SIDE), ((FRONT + BACK) / 2, 0)),
-        *markers(bebe, target, 15.0, 40.0),
+        *markers(bebe, target, CAMERA_DISTANCE, CAMERA_ELEVATION),
     ])
 
 
@@ -218,7 +230,7 @@ def cambiador():
         furniture("Planta", "planta", (-8, 0, 15)),
         rug("Alfombra", (8, 0.02, 0), (10, 14), DOTS.format("fde2ea", "ffffff", 5, 0.2)),
         drag_surface((FRONT - BACK, 2 * SIDE), ((FRONT + BACK) / 2, 0)),
-        *markers(bebe, bebe, 16.0, 32.0),
+        *markers(bebe, bebe, ANCLADA_DISTANCE_CAMBIADOR, CAMERA_ELEVATION),
     ])
 
 
@@ -239,7 +251,7 @@ def vestidor():
         drawn("Baul", "procedural/roundedbox?x=3.5&y=3&z=6&radius=0.4", (-8, 1.5, 12),
               [textured("procedural/texture/stripes?a=9ed3f0ff&b=ffffffff&count=6&size=64")], collider=box((3.5, 3, 6))),
         drag_surface((FRONT - BACK, 2 * SIDE), ((FRONT + BACK) / 2, 0)),
-        *markers(bebe, target, 20.0, 14.0),
+        *markers(bebe, target, CAMERA_DISTANCE, CAMERA_ELEVATION),
     ])
 
 
@@ -258,7 +270,7 @@ def trona():
             drawn("Pata", "procedural/cylinder?radius=0.5&height=6&segments=12", (4, 3.0, -13), [colour(0xA9774E)]),
         ]),
         drag_surface((FRONT - BACK, 2 * SIDE), ((FRONT + BACK) / 2, 0)),
-        *markers(bebe, bebe, 18.0, 22.0),
+        *markers(bebe, bebe, ANCLADA_DISTANCE_TRONA, CAMERA_ELEVATION),
     ])
 
 
@@ -281,7 +293,7 @@ def banio():
         drawn("Champu", "procedural/capsule?radius=0.5&height=2", (BACK + 1, 9.2, -10.5), [colour(0x7FD1C8)]),
         drawn("Gel", "procedural/capsule?radius=0.5&height=1.6", (BACK + 1, 9.0, -8.5), [colour(0xFFD166)]),
         drag_surface((FRONT - BACK, 2 * SIDE), ((FRONT + BACK) / 2, 0)),
-        *markers(bebe, bebe, 17.0, 40.0),
+        *markers(bebe, bebe, ANCLADA_DISTANCE_BANIO, CAMERA_ELEVATION),
     ])
 
 
@@ -298,7 +310,7 @@ def sofa():
         furniture("Lampara", "lampara", (-7, 0, -14)),
         furniture("Planta", "planta", (-8, 0, 14)),
         drag_surface((FRONT - BACK, 2 * SIDE), ((FRONT + BACK) / 2, 0)),
-        *markers(bebe, target, 18.0, 18.0),
+        *markers(bebe, target, CAMERA_DISTANCE, CAMERA_ELEVATION),
     ])
 
 
@@ -339,7 +351,7 @@ def jardin():
         obj("Sol", rot=(50, -110, 0), components=[{"type": "Light", "lightType": 0, "color": [1, 0.97, 0.9, 1],
                                                    "intensity": 0.7}]),
         obj("Waypoints", pos=(0, 20, 0), components=[{"type": "WaypointManager", "tamanio": [ROAM, 0, ROAM]}]),
-        *markers(bebe, target, 16.0, 26.0),
+        *markers(bebe, target, CAMERA_DISTANCE, CAMERA_ELEVATION),
     ])
 
 

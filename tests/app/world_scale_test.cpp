@@ -151,7 +151,8 @@ TEST_F(WorldScaleTest, CollidersFollowTheBonesAndThePickColliderCoversTheBaby) {
   };
   const Aim aims[] = {{chest, true},
                       {geometria->transform().position() + glm::vec3(0, 0.8f * height, 0), true},
-                      {geometria->transform().position() + glm::vec3(0.3f, 0.15f * height, 0), true},
+                      {geometria->transform().position() + glm::vec3(0, 0.15f * height, 0) +
+                           0.3f * geometria->transform().right(), true},
                       {chest + 0.6f * height * geometria->transform().right(), false}};
   for (const auto& a : aims) {
     const Ray ray{cam->transform().position(), glm::normalize(a.at - cam->transform().position())};
