@@ -603,21 +603,25 @@ std::vector<std::shared_ptr<BaseItemCommon>> InterfaceManager::RoomsForBottonBar
   return out;
 }
 
-void InterfaceManager::Fill(Ref<PooledList>& bar, const std::vector<std::shared_ptr<BaseItemCommon>>& items,
-                            const char* name) {
+void InterfaceManager::Fill(Ref<PooledList>& bar, const std::vector<std::shared_ptr<BaseItemCommon>>& items) {
   // A manager without a layout (tests of other subsystems) has no bars to fill.
-  (void)name;
-  if (bar) bar->Populate(items);
+  if (!bar) return;
+  try {
+    bar->Populate(items);
+  } catch (const PooledListException& e) {
+    // A bar authored wrongly (a flexible grid, a pool too small) stays empty; the game goes on.
+    Log::Error(fmt::format("{}: {}", bar->gameObject().name, e.what()), this);
+  }
 }
 
 void InterfaceManager::PopulateLeftBarNoStatic(const std::vector<std::string>& ids) {
   LeftBarIds = ids;
-  Fill(LeftBar, ItemsForLeftBar(ids), "LeftBar");
+  Fill(LeftBar, ItemsForLeftBar(ids));
 }
 
 void InterfaceManager::PopulateRightBarNoStatic(const std::vector<std::string>& ids) {
   RightBarIds = ids;
-  Fill(RightBar, ItemsForRightBar(ids), "RightBar");
+  Fill(RightBar, ItemsForRightBar(ids));
 }
 
 void InterfaceManager::PopulateBottonBarNoStatic(const std::vector<std::shared_ptr<EscenarioBaseItem>>& rooms) {
@@ -631,7 +635,7 @@ void InterfaceManager::FillBottonBar(const std::vector<std::shared_ptr<Escenario
   const auto taken = RoomsForBottonBar(rooms);
   BottonBarIds.clear();
   for (const auto& r : taken) BottonBarIds.push_back(r->id);
-  Fill(BottonBar, taken, "BottonBar");
+  Fill(BottonBar, taken);
 }
 
 void InterfaceManager::RePopulateBottonBarNoStatic(const std::vector<std::shared_ptr<EscenarioBaseItem>>& rooms) {

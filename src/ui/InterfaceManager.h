@@ -250,7 +250,7 @@ private:
   void SlideAnchored(RectTransform& rt, glm::vec2 from, glm::vec2 to, float seconds, Ease ease,
                      std::function<void()> done = {});
   void FillBottonBar(const std::vector<std::shared_ptr<EscenarioBaseItem>>& rooms);
-  void Fill(Ref<PooledList>& bar, const std::vector<std::shared_ptr<BaseItemCommon>>& items, const char* name);
+  void Fill(Ref<PooledList>& bar, const std::vector<std::shared_ptr<BaseItemCommon>>& items);
 
   Ref<Camera> camaraprincipal;
 };

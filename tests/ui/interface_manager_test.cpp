@@ -17,6 +17,7 @@
 #include "engine/resources/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -25,6 +26,7 @@
 #include "services/AdsManager.h"
 #include "support/LanguageFixture.h"
 #include "ui/InterfaceManager.h"
+#include "ui/PooledList.h"
 
 namespace mimbelu {
 namespace {
@@ -200,6 +202,20 @@ TEST_F(InterfaceManagerTest, LeftBarTakesUsableItemsInOrderAndSkipsUnknownIds) {
   Log::Capture log;
   EXPECT_EQ(Ids(ui->ItemsForLeftBar(ids)), (std::vector<std::string>{"sonajero", "coche", "biberon"}));
   EXPECT_TRUE(log.Contains("nadadeesto"));
+}
+
+// A bar authored with a flexible grid cannot lay out: the fill is refused with a line naming the
+// bar, and the game goes on.
+TEST_F(InterfaceManagerTest, ABarThatCannotLayOutStaysEmptyWithALogLine) {
+  GameObject& bar = Widget("LeftBarRota", {132, 400})->gameObject();
+  Log::Capture log;
+  auto list = std::make_unique<PooledList>();
+  list->Grid = Widget("Contenido", {132, 400})->gameObject().AddComponent<GridLayoutGroup>();  // flexible
+  ui->LeftBar = static_cast<PooledList*>(bar.AddComponentDeferred(std::move(list)));
+  scene.AwakeTree(bar);
+  EXPECT_NO_THROW(InterfaceManager::PopulateLeftBar(all));
+  EXPECT_NO_THROW(scene.Frame(0.02f));
+  EXPECT_TRUE(log.Contains("LeftBarRota: PooledList does not support"));
 }
 
 TEST_F(InterfaceManagerTest, RightBarTakesTheShopInANewOrderPerFill) {
