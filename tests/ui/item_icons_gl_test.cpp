@@ -6,7 +6,9 @@
 #include <memory>
 #include <set>
 
+#include "audio/Sonidos.h"
 #include "catalogue/CatalogueFile.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/platform/Window.h"
@@ -65,6 +67,29 @@ TEST(ItemIconsGlTest, AWindowPhotographsTheStandInsIntoTheSameTextures) {
   EXPECT_EQ(ItemIcons::Paths().size(), 47u + 14u);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "every model the catalogue names is photographed";
+  PrefabSnapshot::SetAvailable(false);
+}
+
+// Tearing down a scene resets every scene-wide instance; photographing while the game runs must
+// leave the game's own instances alone.
+TEST(ItemIconsGlTest, PhotographingMidGameKeepsTheGamesInstances) {
+  ProjectSettings::Load(AssetsDir::Get() / "project.json");
+  ItemIcons::Register(LoadCatalogueFile("catalogue").items);
+  Window window;
+  if (!OpenHiddenWindow(window, 320, 240)) GTEST_SKIP() << "no display";
+  Scene game;
+  game.MakeActive();
+  GameObject& go = game.CreateObject("Sonidos");
+  go.AddComponent<Sonidos>();
+  ASSERT_NE(Sonidos::instance, nullptr);
+  PrefabSnapshot::SetAvailable(true);
+  for (int i = 0; i < 2; ++i) {
+    PrefabSnapshot shots;
+    EXPECT_NE(shots.Render("prefabs/items/pelota", {}), nullptr);
+  }
+  EXPECT_NE(ItemIcons::Get("sprites/iconos/sonajero"), nullptr);
+  EXPECT_EQ(Sonidos::instance, go.GetComponent<Sonidos>());
+  EXPECT_EQ(Scene::Active(), &game);
   PrefabSnapshot::SetAvailable(false);
 }
 
