@@ -100,7 +100,11 @@ MIMBELU_SCENARIO_COMMAND(scroll, "scroll", "scroll <bar> <0..1>",
   std::string error;
   PooledList* list = FindBar(*scene, args[0], error);
   if (!list) return ctx.Fail(error);
-  if (!list->AxisScrollbar()) return ctx.Fail(args[0] + " has no scrollbar");
+  try {
+    if (!list->AxisScrollbar()) return ctx.Fail(args[0] + " has no scrollbar");
+  } catch (const PooledListException& e) {
+    return ctx.Fail(args[0] + ": " + e.what());
+  }
   list->SetScrollValue(v);
   ctx.RunFrames(1);
   ctx.Result(BarText(*list));
