@@ -179,7 +179,8 @@ def button(name, rt, calls, sprite=None, color=PINK, shape_color=WHITE, children
 
 def slider_at(parent, name, rt, fill_color, track=TRACK, max_value=100, value=0, extra=(), interactive=False):
     """A bar under the object at path `parent`: a rounded track with a rounded fill. Need and
-    level bars take no pointer input (nothing of theirs is a raycast target)."""
+    level bars take no pointer input: nothing of theirs is a raycast target (they stay
+    interactable, so their track keeps its colour instead of the disabled tint)."""
     path = f"{parent}/{name}" if parent else name
     area = node("Area", stretch(3, 3, 3, 3), [], [
         node("Relleno", rect((0, 0), (0, 1), (0.5, 0.5), (0, 0), (0, 0)),
@@ -187,7 +188,7 @@ def slider_at(parent, name, rt, fill_color, track=TRACK, max_value=100, value=0,
     ])
     comps = [image(track, ROUNDED, sliced=True, ppu=4, raycast=interactive),
              {"type": "Slider", "maxValue": max_value, "value": value,
-              "fillRect": f"{path}/Area/Relleno", "interactable": interactive}]
+              "fillRect": f"{path}/Area/Relleno"}]
     if max_value <= 0:
         comps[1]["minValue"] = -80
     comps.extend(extra)
