@@ -6,7 +6,8 @@ Every set is built around the world origin and opens towards +X, where the orbit
   "Camera001"      where the camera stands, in the middle of that arc, above the room's lowest angle
   "bebe position"  where the baby is put (its feet), yaw 0 so the baby turns to face +X
   "Suelo"          the floor, on "Ground"; "SueloGateo" the drag surface, on "Suelo" (18), above it
-  furniture and walls on "Escenario" (8), camera blockers on "BloqueoCamara" (10)
+  furniture and walls on "Escenario" (8); nothing on "BloqueoCamara" (10), which stops the orbit
+  while the pointer is over it, since the orbit never reaches a wall
 The furniture meshes are procedural/room/<name> (src/engine/render/procedural/RoomMeshes.cpp); the
 heights the baby rests on below must match RoomHeights there.
 
@@ -139,9 +140,9 @@ def drag_surface(size, center=(0, 0), height=1.5):
 
 
 def shell(wall_texture, wall_scale=(3, 1), side_tint=(0.94, 0.96, 1.0, 1)):
-    """Back and side walls with a skirting board, and the side-wall camera blockers: the orbit's
-    arc ends look along the side walls, and a drag that starts on one must not push the camera
-    further round into it."""
+    """Back and side walls with a skirting board. No camera blockers: the orbit's arc at the
+    room's camera distance never reaches a wall (tests/catalogue/room_sets_test.cpp checks it), and
+    a blocker under the pointer would stop the camera turning."""
     length = FRONT - BACK
     mid = (FRONT + BACK) / 2
     back = textured(wall_texture, wall_scale)
@@ -155,9 +156,6 @@ def shell(wall_texture, wall_scale=(3, 1), side_tint=(0.94, 0.96, 1.0, 1)):
         cuboid("ZocaloIzquierdo", (length, 0.9, 0.3), (mid, 0.45, -SIDE + 0.15), skirting),
         cuboid("ZocaloDerecho", (length, 0.9, 0.3), (mid, 0.45, SIDE - 0.15), skirting),
     ]
-    for name, z in (("BloqueoCamaraIzquierdo", -SIDE + 0.5), ("BloqueoCamaraDerecho", SIDE - 0.5)):
-        out.append(obj(name, pos=(mid, WALL_H / 2, z), layer="BloqueoCamara",
-                       components=[box((length, WALL_H, 0.4))]))
     return out
 
 
@@ -340,11 +338,6 @@ def jardin():
               layer="Ground", collider=box((140, 0.02, 140), (0, -0.01, 0))),
         *fences, *trees, *bushes, *flowers,
         drawn("Pelota", "procedural/item/pelota", (12, 1.0, -13), [plain()]),
-        # Low blockers over the fence: a drag that starts on it does not swing the camera out of
-        # the garden, where the orbit round a baby near the fence would otherwise go.
-        *[obj("BloqueoCamara{}".format(i), pos=p, layer="BloqueoCamara", components=[box(s)])
-          for i, (p, s) in enumerate((((-FENCE, 1.8, 0), (0.8, 3.6, 2 * FENCE)), ((FENCE, 1.8, 0), (0.8, 3.6, 2 * FENCE)),
-                                      ((0, 1.8, -FENCE), (2 * FENCE, 3.6, 0.8)), ((0, 1.8, FENCE), (2 * FENCE, 3.6, 0.8))))],
         drag_surface((2 * FENCE - 2, 2 * FENCE - 2)),
         # Daylight: the garden lies beyond the room light's reach. The light switch leaves the sun
         # alone (only the room light "Luz" and the ambient colours change).

@@ -1,8 +1,8 @@
 // The room sets the catalogue's rooms name: each loads on its own without an error line and gives
 // the scenario manager, the baby and the orbit camera what they look for — the camera's and the
 // baby's markers, the baby resting on a surface, a floor on "Ground" under it, the drag surface
-// above that floor, the camera inside its arc and inside the walls — and the garden keeps its
-// waypoints inside its fence.
+// above that floor, the camera inside its arc and inside the walls with no blocker in its view —
+// and the garden keeps its waypoints inside its fence.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -147,6 +147,24 @@ TEST_P(RoomSets, TheCameraStandsInsideItsArcAndInsideTheWalls) {
       for (const auto& hit : Physics::RaycastAll(ray, dist, Mask("Escenario")))
         if (hit.gameObject()->name.rfind("Pared", 0) == 0)
           ADD_FAILURE() << "the camera at yaw " << y << ", elevation " << e << " goes through " << hit.gameObject()->name;
+    }
+}
+
+// Layer 10 stops the orbit whenever the pointer's ray meets it: nothing on it may lie anywhere the
+// player can point from where the camera stands, or the camera would not turn at all.
+TEST_P(RoomSets, NothingInViewStopsTheCamera) {
+  const glm::vec3 eye = camara->localPosition;
+  const glm::vec3 ahead = glm::normalize(Objetivo() - eye);
+  const glm::vec3 right = glm::normalize(glm::cross(ahead, glm::vec3(0, 1, 0)));
+  const glm::vec3 up = glm::cross(right, ahead);
+  const uint32_t bloqueo = Mask("BloqueoCamara");
+  for (float u = -1; u <= 1; u += 0.25f)
+    for (float v = -1; v <= 1; v += 0.25f) {
+      // The view's half-width and half-height at a field of view of 35 degrees and 16:9.
+      const glm::vec3 dir = glm::normalize(ahead + right * (u * 0.56f) + up * (v * 0.32f));
+      RaycastHit hit;
+      EXPECT_FALSE(Physics::Raycast(eye, dir, hit, 1000.0f, bloqueo))
+          << "a camera blocker at " << hit.point.x << " " << hit.point.y << " " << hit.point.z;
     }
 }
 
