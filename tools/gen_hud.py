@@ -442,19 +442,19 @@ def needs_strip():
 def top_strip():
     items = []
     # Level: label and progress bar.
-    items.append(node("Nivel", corner(0, 1, (12, -8), (300, 64)), [panel_image(CREAM, raycast=False)], [
-        node("Insignia", corner(0, 0.5, (8, 0), (46, 46), pivot=(0, 0.5)), [image(PINK, SPRITES["star"])]),
+    items.append(node("Nivel", corner(0, 1, (12, -64), (300, 64)), [panel_image(CREAM, raycast=False)], [
+        node("Insignia", corner(0, 0.5, (8, 0), (44, 44), pivot=(0, 0.5)), [image(PINK, icon("heart"))]),
         node("LevelText", rect((0, 1), (1, 1), (0, 1), (62, -4), (-70, 30)), [text("", 22, 3, PLUM)]),
         slider_at("Nivel", "BarraNivel", rect((0, 0), (1, 0), (0, 0), (62, 10), (-74, 16)), PINK),
     ]))
-    # Stars: the pill, the star picture and the counter (the object tagged "estrellitas"; a star
-    # particle ends its flight at this object's anchored x, so it is anchored at the top-left
-    # corner like the particle).
-    items.append(node("EstrellitasFondo", corner(0, 1, (12, -80), (176, 48)), [panel_image(CREAM, raycast=False)], [
+    # Stars, in the top-left corner: the pill, the star picture and the counter (the object tagged
+    # "estrellitas"). A reward star flies to this object's anchored x at the top edge (y = -2), so
+    # the counter is anchored at the top-left corner like the particle, and sits at the top.
+    items.append(node("EstrellitasFondo", corner(0, 1, (12, -8), (176, 48)), [panel_image(CREAM, raycast=False)], [
         node("Estrella", corner(0, 0.5, (6, 0), (40, 40), pivot=(0, 0.5)), [image(GOLD, SPRITES["star"]),
                                                                            outline(GOLD_DARK, (1, -1))]),
     ]))
-    items.append(node("Estrellitas", corner(0, 1, (12 + 50 + 60, -80), (120, 48), pivot=(0.5, 1)),
+    items.append(node("Estrellitas", corner(0, 1, (12 + 50 + 60, -8), (120, 48), pivot=(0.5, 1)),
                       [text("0", 28, 3, [0.62, 0.40, 0.04, 1]), outline([1, 0.93, 0.70, 1], (2, 2)),
                        {"type": "DisplayEstrellitas", "ColorUno": GOLD_DARK, "ColorDos": PINK_DARK,
                         "seconds": 5, "delta": 0.15, "outline": "Estrellitas"}], tag="estrellitas"))
