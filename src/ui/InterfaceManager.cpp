@@ -12,6 +12,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
+#include "engine/render/Texture.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -530,11 +532,37 @@ void InterfaceManager::SacarPanelDesbloquearEscenarioNoStatic(const std::shared_
     Log::Warning("SacarPanelDesbloquearEscenario: no room given", this);
     return;
   }
-  // The panel's texts, picture and price are filled by the shop panels (issue 14); here the
-  // panel is shown: the sound plays even when it is already open, and an open panel stays.
   EscenarioDesbloquear = room;
-  Sonidos::SonidoAbrirPanel();
-  if (PanelDesbloquearEscenarioSacado) return;
+  // A room above the player's level, or one already counting down, is bought with stars;
+  // otherwise it unlocks for free after its waiting time.
+  if (ControlVariables::GetLevel() < room->MinimumLevel || room->Desbloqueandose) {
+    Show(TextoBotonDesbloquearEscenario, LocalizationManager::GetText("Unlock_For") + " " +
+                                             std::to_string(ControlVariables::DamePrecioEscenario(*room)));
+    Show(TextoTiempoDesbloquearEscenario, "");
+  } else {
+    Show(TextoBotonDesbloquearEscenario, LocalizationManager::GetText("Unlock_Now"));
+    // Hours within the day (whole days are not shown), minutes, seconds.
+    const long long total = static_cast<long long>(room->AutomaticUnlockMinutes) * 60;
+    Show(TextoTiempoDesbloquearEscenario,
+         fmt::format("{}h:{:02}m:{:02}s", (total / 3600) % 24, (total / 60) % 60, total % 60));
+  }
+  Show(TextoNombreDesbloquearEscenario, LocalizationManager::GetText(room->id + "_name"));
+  Show(TextoLevelDesbloquearEscenario, LocalizationManager::GetText("Level") + ": " + std::to_string(room->MinimumLevel));
+  if (dumitiendaAtt)
+    for (Transform* child : std::vector<Transform*>(dumitiendaAtt->children())) scene().Destroy(&child->gameObject());
+  if (screenshotescenarios && !room->pantallita.empty()) {
+    std::string error;
+    if (auto picture = std::dynamic_pointer_cast<Texture>(Resources::TryLoad(typeid(Texture), room->pantallita, error)))
+      screenshotescenarios->sprite = picture;
+    else
+      Log::Warning("SacarPanelDesbloquearEscenario: room picture \"" + room->pantallita + "\": " + error, this);
+  }
+  // An open panel only takes the new texts, with the open-panel sound again; a closed one slides
+  // in (which plays that sound once).
+  if (PanelDesbloquearEscenarioSacado) {
+    Sonidos::SonidoAbrirPanel();
+    return;
+  }
   SlidePanelIn(Panel::DesbloquearEscenario);
 }
 

@@ -59,7 +59,7 @@ public:
   Ref<PooledList> LeftBar, RightBar, BottonBar;
   Ref<Text> LevelTextAtt;
   Ref<Slider> barranivel;
-  // Item purchase panel widgets (their contents come with the shop panels).
+  // Item purchase panel widgets (the item on show comes with the shop, issue 14).
   Ref<Transform> dumitiendaAtt;
   Ref<Text> descripcionentiendaAtt, nombretiendaAtt, preciotiendaAtt, leveltiendaAtt, UnlockItemTextAtt;
   Ref<Button> BuyButton;

@@ -416,6 +416,38 @@ TEST_F(InterfaceManagerTest, AOneLetterNameKeepsTheNamePanel) {
   EXPECT_TRUE(ui->NombreObjeto->activeSelf());
 }
 
+// The room unlock panel: a room within the player's level waits its time (whole days are not
+// shown); one above it, or already counting down, is offered for its stars.
+TEST_F(InterfaceManagerTest, RoomUnlockPanelTellsHowTheRoomUnlocks) {
+  ui->TextoBotonDesbloquearEscenario = Label("Boton");
+  ui->TextoTiempoDesbloquearEscenario = Label("Tiempo");
+  ui->TextoLevelDesbloquearEscenario = Label("NivelSala");
+  scene.Frame(0.02f);
+  const struct {
+    int minimumLevel, minutes;
+    bool counting;
+    const char *button, *time;
+  } cases[] = {
+      {1, 90, false, "Free", "1h:30m:00s"},
+      {0, 25 * 60 + 2, false, "Free", "1h:02m:00s"},
+      {5, 90, false, " 20000", ""},  // no vitals here: the price's fallback
+      {1, 90, true, " 20000", ""},
+  };
+  for (const auto& c : cases) {
+    auto room = std::make_shared<EscenarioBaseItem>();
+    room->id = "playa";
+    room->MinimumLevel = c.minimumLevel;
+    room->AutomaticUnlockMinutes = c.minutes;
+    room->Desbloqueandose = c.counting;
+    InterfaceManager::SacarPanelDesbloquearEscenario(room);
+    EXPECT_EQ(ui->TextoBotonDesbloquearEscenario->text, c.button) << c.minimumLevel << " " << c.minutes;
+    EXPECT_EQ(ui->TextoTiempoDesbloquearEscenario->text, c.time) << c.minimumLevel << " " << c.minutes;
+    EXPECT_EQ(ui->TextoLevelDesbloquearEscenario->text, "Lvl: " + std::to_string(c.minimumLevel));
+    EXPECT_EQ(ui->EscenarioDesbloquear, room);
+  }
+  EXPECT_TRUE(ui->PanelDesbloquearEscenarioSacado);  // opened once, refreshed after
+}
+
 // After a purchase: the quantity shows; once bought the lock goes; an empty panel asks for a choice.
 TEST_F(InterfaceManagerTest, PurchasePanelAfterAPurchaseAndEmptied) {
   ui->TextoSubPantallitaAtt = Label("Cantidad");
