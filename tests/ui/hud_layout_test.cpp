@@ -20,6 +20,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/resources/Prefab.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -384,6 +385,29 @@ TEST_F(HudLayout, ZonaSeguridadTouchesTheTilesAndLeavesTheBabyFree) {
     EXPECT_FALSE(z.Contains({screen.x / 2.0f, screen.y / 2.0f}));
   }
   Screen::SetSize(1366, 768);
+}
+
+// A reward star flies to the counter's anchored x at y = -2 in its own anchoring: it lands on
+// the counter only when both hang from the same corner and the counter sits at that edge.
+TEST_F(HudLayout, TheRewardStarLandsOnTheStarCounter) {
+  GameObject* counter = g.scene().FindWithTag("estrellitas");
+  ASSERT_NE(counter, nullptr);
+  auto* c = dynamic_cast<RectTransform*>(&counter->transform());
+  ASSERT_TRUE(c && manager->Particula && manager->canvaspadre);
+  GameObject* star = Instantiate(*manager->Particula, manager->canvaspadre.Get());
+  ASSERT_NE(star, nullptr);
+  auto* s = dynamic_cast<RectTransform*>(&star->transform());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->anchorMin, c->anchorMin);
+  EXPECT_EQ(s->anchorMax, c->anchorMax);
+  s->anchoredPosition = {c->anchoredPosition.x, -2};
+  s->Sync();
+  c->Sync();
+  const glm::vec2 landing = s->ScreenRect().center();
+  const Rect target = c->ScreenRect();
+  EXPECT_GE(landing.x, target.x);
+  EXPECT_LE(landing.x, target.max().x);
+  EXPECT_NEAR(landing.y, target.max().y, 12.0f) << "the star ends away from the counter";
 }
 
 // Every label's key has a text in each of the nine languages (a missing one shows an empty label).
