@@ -265,6 +265,23 @@ TEST_F(PooledListTest, PressDraggedOutOverTheSafetyZoneStopsScrollingAndARelease
   EXPECT_FALSE(log.Contains("soltamos"));
 }
 
+TEST_F(PooledListTest, DraggedIntoTheShopsGuardAreaTheTileOnlyStopsTheScrolling) {
+  MakeBar(1, 400, 60, 1);
+  zone->gameObject().name = "ZonaSeguridadTienda";
+  zone->sizeDelta.x = -90;
+  Fill(10);
+  PooledItem* t = list->TileFor("r2");
+  const glm::vec2 start = Center(t->gameObject());
+  Press(start);
+  ASSERT_TRUE(t->presionado);
+  Log::Capture log;
+  for (int i = 1; i <= 8; ++i) MoveTo(start + glm::vec2(60.0f * i, 0));
+  EXPECT_FALSE(t->presionado);
+  EXPECT_TRUE(log.Contains("soltamos"));
+  EXPECT_FALSE(scroll->enabled());
+  Release(start + glm::vec2(480, 0));
+}
+
 // ---- mends ---------------------------------------------------------------------------------
 
 TEST_F(PooledListTest, RefillsKeepOneScrollbarSubscription) {
