@@ -366,10 +366,15 @@ def right_bar():
     # while no advert is ready; the text then simply ends early).
     advert = button("BotonAnunciosTienda", corner(1, 1, (-14, -45), (40, 40), pivot=(1, 1)),
                     [], SPRITES["play"], color=MINT)
-    guard = node("ZonaSeguridadTienda", rect((0, 0), (0, 1), (1, 0.5), (10, -48), (100, -96)),
+    # The shop's guard strip: outside the bar, touching the tiles' outer (left) edge over the
+    # height of the list, so a tile dragged out sideways stops the scrolling and takes nothing.
+    inset, pad = (10, 10, 8, 94), (4, 4, 4, 4)
+    guard = node("ZonaSeguridadTienda",
+                 rect((0, 0), (0, 1), (1, 0.5), (inset[0] + pad[0], (inset[2] - inset[3]) / 2),
+                      (100, -(inset[2] + inset[3]))),
                  [image(CLEAR, raycast=True)])
     return pooled_bar("RightBar", rect((1, 0), (1, 1), (1, 0), (RIGHT_W, 8), (RIGHT_W, -8 - TOP_STRIP)),
-                      2, 0, (104, 124), (8, 8), (4, 4, 4, 4), (10, 10, 8, 94), "Plantillas/BotonTienda",
+                      2, 0, (104, 124), (8, 8), pad, inset, "Plantillas/BotonTienda",
                       16, 1, "", "itemParaTienda", head + [advert, guard], background=[0.84, 0.92, 1.0, 0.94])
 
 

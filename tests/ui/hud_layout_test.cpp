@@ -324,7 +324,8 @@ TEST_F(HudLayout, BarsWaitOffScreenAndSlideToTheEdges) {
 }
 
 // The guard strip beside the left bar: the first point a finger reaches when it drags a tile
-// out sideways must be on it, and it must not block the pointer over the baby.
+// out sideways must be on it, and it must not block the pointer over the baby. The shop bar's
+// guard strip meets its tiles the same way.
 TEST_F(HudLayout, ZonaSeguridadTouchesTheTilesAndLeavesTheBabyFree) {
   auto* items = g.scene().FindWithTag("SistemaItems");
   ASSERT_NE(items, nullptr);
@@ -339,7 +340,9 @@ TEST_F(HudLayout, ZonaSeguridadTouchesTheTilesAndLeavesTheBabyFree) {
     Screen::SetSize(screen.x, screen.y);
     for (Canvas* c : g.scene().FindObjectsOfType<Canvas>(true)) c->ApplyScreen(screen.x, screen.y);
     InterfaceManager::PopulateLeftBar(ids);
+    InterfaceManager::PopulateRightBar(ids);
     InterfaceManager::SacaLeftBar();
+    InterfaceManager::SacaRightBar();
     g.scene().Run(1.0, 0.02f);
 
     RectTransform* zona = RectOf("LeftBar/ZonaSeguridad");
@@ -366,6 +369,24 @@ TEST_F(HudLayout, ZonaSeguridadTouchesTheTilesAndLeavesTheBabyFree) {
     EXPECT_LE(z.y, v.y + kEps);
     EXPECT_GE(z.max().y, v.max().y - kEps);
     EXPECT_GE(z.width, (screen.x / 2.0f - z.x) / 10.0f);
+
+    // The shop's guard strip touches its tiles' outer edge the same way, on the other side.
+    RectTransform* guard = RectOf("RightBar/ZonaSeguridadTienda");
+    RectTransform* shop = RectOf("RightBar/Vista");
+    ASSERT_TRUE(guard && shop);
+    const Rect gz = guard->ScreenRect(), sv = shop->ScreenRect();
+    int shopTiles = 0;
+    for (Component* it : All("PooledItem")) {
+      if (!it->gameObject().activeInHierarchy() || !it->gameObject().transform().IsChildOf(shop->gameObject().transform()))
+        continue;
+      const Rect t = dynamic_cast<RectTransform&>(it->gameObject().transform()).ScreenRect();
+      if (!t.Overlaps(sv) || t.x > sv.x + t.width) continue;  // the first column only
+      ++shopTiles;
+      EXPECT_NEAR(t.x, gz.max().x, kEps) << "the shop's guard does not reach its tiles";
+    }
+    EXPECT_GT(shopTiles, 1);
+    EXPECT_LE(gz.y, sv.y + kEps);
+    EXPECT_GE(gz.max().y, sv.max().y - kEps);
 
     // The baby: its bones seen by the main camera, with a margin of a head's width.
     Camera* cam = Camera::main();
