@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/RunnerWindow.h"
 #include "app/ScenarioCommand.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Window.h"
 #include "engine/render/PrefabSnapshot.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
@@ -44,15 +44,7 @@ MIMBELU_SCENARIO_COMMAND(icons, "icons", "icons FILE",
                          "(needs a display) and save the sheet as .png") {
   if (args.size() != 1) return ctx.Fail("usage: icons FILE");
   if (!ctx.RequireScene()) return;
-  std::unique_ptr<Window> own;
-  if (!Window::Current()) {
-    own = std::make_unique<Window>();
-    WindowOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    if (!own->Open(o)) return ctx.Fail("no display to draw on (run under xvfb-run)");
-  }
-  PrefabSnapshot::SetAvailable(true);
+  if (!RunnerWindow()) return ctx.Fail("no display to draw on (run under xvfb-run)");
   ItemIcons::RenderPending();
   const auto paths = ItemIcons::Paths();
   if (paths.empty()) return ctx.Fail("no record has an icon path");

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <memory>
 
+#include "app/RunnerWindow.h"
 #include "app/ScenarioCommand.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Scene.h"
@@ -13,34 +14,31 @@
 #include "engine/render/gl/GLRenderer.h"
 
 namespace mimbelu {
-namespace {
 
-// The runner is headless; a screenshot opens a hidden window the first time (a display is
-// needed, e.g. under xvfb-run) and keeps it for the rest of the run.
-std::unique_ptr<Window>& ShotWindow() {
+// The runner is headless; a picture (screenshot, icons) opens a hidden window the first time (a
+// display is needed, e.g. under xvfb-run) and keeps it for the rest of the run. One window, so
+// everything drawn offscreen lives in one GL context.
+Window* RunnerWindow() {
   static std::unique_ptr<Window> w;
-  return w;
+  if (!w) {
+    auto made = std::make_unique<Window>();
+    WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    if (!made->Open(o)) return nullptr;
+    w = std::move(made);
+    PrefabSnapshot::SetAvailable(true);  // the records' pictures drawn as stand-ins are photographed now
+  }
+  return w.get();
 }
-
-}  // namespace
 
 MIMBELU_SCENARIO_COMMAND(screenshot, "screenshot", "screenshot FILE",
                          "draw the next frame in a hidden window (needs a display) and save it as .png or .jpg") {
   if (args.size() != 1) return ctx.Fail("usage: screenshot FILE");
   Scene* scene = ctx.RequireScene();
   if (!scene) return;
-  auto& window = ShotWindow();
-  if (!window) {
-    window = std::make_unique<Window>();
-    WindowOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    if (!window->Open(o)) {
-      window.reset();
-      return ctx.Fail("no display to draw on (run under xvfb-run)");
-    }
-    PrefabSnapshot::SetAvailable(true);  // the records' pictures drawn as stand-ins are photographed now
-  }
+  Window* window = RunnerWindow();
+  if (!window) return ctx.Fail("no display to draw on (run under xvfb-run)");
   if (!scene->FindSystem<GLRenderer>()) StartRendering(*window, *scene, false);
   bool saved = false;
   const std::string file = args[0];
