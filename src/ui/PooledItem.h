@@ -48,6 +48,9 @@ public:
   void OnPointerClick(PointerEventData& e) override;
   void OnPointerEnter(PointerEventData& e) override;
   void OnSelect(BaseEventData& e) override;
+  // A tile put away (out of view, or the bar refilled) forgets its press: it may come back
+  // showing another record.
+  void OnDisable() override { presionado = false; }
 };
 
 }  // namespace mimbelu

@@ -263,6 +263,16 @@ TEST_F(PooledListTest, PressDraggedOutOverTheSafetyZoneStopsScrollingAndARelease
   log.Clear();
   for (int i = 1; i <= 8; ++i) MoveTo(c + glm::vec2(60.0f * i, 0));
   EXPECT_FALSE(log.Contains("soltamos"));
+  Release(c + glm::vec2(480, 0));
+
+  // A bar refilled under a held finger: the tile, back in the pool, forgets the press, so the
+  // record it shows next is not taken when the finger leaves.
+  PooledItem* w = list->TileFor("r2");
+  const glm::vec2 d = Center(w->gameObject());
+  Press(d);
+  ASSERT_TRUE(w->presionado);
+  list->Populate(Records(10, "n"));
+  EXPECT_FALSE(w->presionado);
 }
 
 TEST_F(PooledListTest, DraggedIntoTheShopsGuardAreaTheTileOnlyStopsTheScrolling) {
