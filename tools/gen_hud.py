@@ -199,13 +199,14 @@ def slider_at(parent, name, rt, fill_color, track=TRACK, max_value=100, value=0,
 
 def tile_common(name, size, extra_components, children, tile_color=WHITE):
     """A tile: a white rounded card tagged "botoninterfaz" (the press that may become an item
-    drag is recognised by that tag), with a button that reports the tap."""
+    drag is recognised by that tag), with a button that reports the tap. It fills the grid slot
+    it is attached to; `size` is the bar's cell size, which the card's insides are drawn for."""
     return {
         "name": name,
         "tag": "botoninterfaz",
         "layer": "UI",
         "components": [
-            corner(0.5, 0.5, (0, 0), size),
+            stretch(),
             panel_image(tile_color, raycast=True, ppu=2),
             {"type": "Button", "onClick": [call("", "OnClick", component="PooledItem")],
              "highlightedColor": [0.98, 0.95, 1, 1], "pressedColor": [0.88, 0.84, 0.94, 1]},
