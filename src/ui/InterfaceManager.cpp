@@ -445,6 +445,7 @@ void InterfaceManager::SlidePanelIn(Panel p, const std::function<void()>& prep) 
   if (*s.flag) return;
   if (prep) prep();
   Sonidos::SonidoAbrirPanel();
+  ++aperturas_[static_cast<int>(p)];
   Activate(*s.objeto, true);
   const float seconds = s.halfTime ? TiempoTransicionPaneles * 0.5f : TiempoTransicionPaneles;
   if (RectTransform* rt = s.rect->Get()) {
@@ -473,8 +474,9 @@ void InterfaceManager::SlideOutNow(Panel p) {
   Ref<InterfaceManager> self(this);
   Ref<GameObject> objeto = *s.objeto;
   // The flag is reached through the manager, so a completion after its death touches nothing.
-  auto done = [self, objeto, p] {
-    if (!self) return;
+  const int apertura = aperturas_[static_cast<int>(p)];
+  auto done = [self, objeto, p, apertura] {
+    if (!self || self->aperturas_[static_cast<int>(p)] != apertura) return;  // reopened meanwhile
     Activate(objeto, false);
     self->OpenFlag(p) = false;
   };

@@ -253,6 +253,9 @@ private:
   void Fill(Ref<PooledList>& bar, const std::vector<std::shared_ptr<BaseItemCommon>>& items);
 
   Ref<Camera> camaraprincipal;
+  // Counts the slide-ins of each panel: a slide out's end hides the panel only if no slide in
+  // started meanwhile (the item purchase panel may reopen while it is still sliding out).
+  int aperturas_[8] = {};
 };
 
 }  // namespace mimbelu

@@ -416,6 +416,27 @@ TEST_F(InterfaceManagerTest, AOneLetterNameKeepsTheNamePanel) {
   EXPECT_TRUE(ui->NombreObjeto->activeSelf());
 }
 
+// The item purchase panel's flag drops as its slide out starts, so it can open again at once;
+// the old slide's end must not hide the panel that came back.
+TEST_F(InterfaceManagerTest, APanelReopenedWhileSlidingOutStaysOpen) {
+  ui->CompraDeItemRect = Widget("PanelCompraDeItem", {-244, -142});
+  ui->CompraDeItemObjeto = &ui->CompraDeItemRect->gameObject();
+  scene.Frame(0.02f);
+  ui->SacarPanelCompraDeItem();
+  Step(0.6f);
+  ui->CerrarPanelCompraDeItem();
+  EXPECT_FALSE(ui->PanelCompraDeItemSacado);
+  Step(0.2f);
+  ui->SacarPanelCompraDeItem();
+  Step(0.6f);
+  EXPECT_TRUE(ui->PanelCompraDeItemSacado);
+  EXPECT_TRUE(ui->CompraDeItemObjeto->activeSelf());
+  EXPECT_EQ(ui->CompraDeItemRect->anchoredPosition, glm::vec2(0, 0));
+  ui->CerrarPanelCompraDeItem();
+  Step(0.6f);
+  EXPECT_FALSE(ui->CompraDeItemObjeto->activeSelf());
+}
+
 // The room unlock panel: a room within the player's level waits its time (whole days are not
 // shown); one above it, or already counting down, is offered for its stars.
 TEST_F(InterfaceManagerTest, RoomUnlockPanelTellsHowTheRoomUnlocks) {
