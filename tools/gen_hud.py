@@ -535,9 +535,12 @@ def panels(scenario_target):
                      [call("", "BotonCerrarDesarrollo")]))
     # Name.
     out.append(panel("PanelNombre", (0, -TOP_STRIP), 0, "Name_your_baby", [
+        node("Corazon", corner(0.5, 0.5, (0, 140), (110, 110)), [image(PINK, icon("heart")), outline(PINK_DARK, (2, -2))]),
         node("Campo", corner(0.5, 0.5, (0, 30), (520, 64)),
              [panel_image(WHITE, raycast=True, ppu=2),
-              {"type": "InputField", "textComponent": "PanelNombre/Campo/Texto", "characterLimit": 20}], [
+              {"type": "InputField", "textComponent": "PanelNombre/Campo/Texto",
+               "placeholder": "PanelNombre/Campo/Sugerencia", "characterLimit": 20}], [
+            label("Sugerencia", stretch(16, 16, 6, 6), "Name", 30, 4, [0.72, 0.66, 0.78, 1]),
             node("Texto", stretch(16, 16, 6, 6), [text("", 30, 4, PLUM)]),
         ]),
         button("BotonOK", corner(0.5, 0.5, (0, -70), (200, 60)), [call("", "BotonNameOK")],
