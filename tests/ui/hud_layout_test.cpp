@@ -109,13 +109,10 @@ TEST_F(HudLayout, EveryReferenceTheCodeFollowsIsBound) {
   const std::set<std::pair<std::string, std::string>> leftOpen = {
       {"InterfaceManager", "dumitiendaAtt"},   // the shop's 3D preview holder lives in the shop's own set
       {"PooledList", "ToNotify"},              // the left bar reports no taps: its tiles are dragged
-      {"PooledItem", "Text"},                  // the left bar's tiles have no caption
-      {"PooledItem", "TextOutline"},
       {"PooledItem", "itemAtt"},               // the record, given when the tile is attached
       {"PooledItem", "padre"},
       {"BotonInterface", "item"},
       {"BotonEscenario", "PooledItem"},        // found on the tile at run time
-      {"ParticulaEstrella", "target"},         // the counter, found by tag when the star flies
   };
   const char* classes[] = {"InterfaceManager", "PooledList", "PooledItem", "BotonInterface", "BotonTienda",
                            "BotonEscenario", "DisplayBarraFelicidad", "DisplayBarraHambre", "DisplayBarraHigiene",
@@ -130,14 +127,19 @@ TEST_F(HudLayout, EveryReferenceTheCodeFollowsIsBound) {
       for (const ClassInfo* k = &c->GetClass(); k; k = k->base)
         for (const FieldInfo& f : k->fields) {
           if (f.typeName != "ref" && f.typeName != "asset") continue;
-          const bool optional = leftOpen.count({k->name, f.name}) > 0;
-          const bool barNotifies = k->name == "PooledList" && f.name == "ToNotify" && c->gameObject().name != "LeftBar";
-          if (optional && !barNotifies) continue;
+          bool optional = leftOpen.count({k->name, f.name}) > 0;
+          // Taps on the shop and room tiles are reported; the left bar's tiles are dragged.
+          if (k->name == "PooledList" && f.name == "ToNotify") optional = c->gameObject().name == "LeftBar";
+          // The left bar's tiles show no caption; the shop's and the rooms' show the level.
+          if (k->name == "PooledItem" && (f.name == "Text" || f.name == "TextOutline"))
+            optional = c->gameObject().GetComponent("BotonInterface") != nullptr;
+          if (optional) continue;
           EXPECT_NE(f.toText(*c), "null") << c->gameObject().transform().Path() << ": " << cls << "." << f.name;
         }
   }
-  // The need displays all four times: on the top strip and on the statistics panel.
-  for (const char* cls : {"DisplayBarraHambre", "DisplayFelicidad", "DisplaySalud"})
+  // Each need display twice: on the top strip and on the statistics panel.
+  for (const char* cls : {"DisplayBarraFelicidad", "DisplayBarraHambre", "DisplayBarraHigiene", "DisplayBarraSalud",
+                          "DisplayFelicidad", "DisplayHambre", "DisplayHigiene", "DisplaySalud"})
     EXPECT_EQ(All(cls).size(), 2u) << cls;
   // The star counter is the object tagged "estrellitas", where the reward stars fly to.
   GameObject* estrellitas = g.scene().FindWithTag("estrellitas");
