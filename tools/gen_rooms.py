@@ -281,8 +281,8 @@ def banio():
                   collider=box((9.2, FONDO_BANERA, 15), (0, FONDO_BANERA / 2, 0))),
         obj("ParedesBanera", layer="Escenario", children=[
             obj("Lado{}".format(i), pos=p, layer="Escenario", components=[box(s)])
-            for i, (p, s) in enumerate((((4.25, 2.2, 0), (0.7, 2.4, 15)), ((-4.25, 2.2, 0), (0.7, 2.4, 15)),
-                                        ((0, 2.2, 7.15), (9.2, 2.4, 0.7)), ((0, 2.2, -7.15), (9.2, 2.4, 0.7))))]),
+            for i, (p, s) in enumerate((((4.25, 1.95, 0), (0.7, 1.9, 15)), ((-4.25, 1.95, 0), (0.7, 1.9, 15)),
+                                        ((0, 1.95, 7.15), (9.2, 1.9, 0.7)), ((0, 1.95, -7.15), (9.2, 1.9, 0.7))))]),
         drawn("Patito", "procedural/item/patito", (-1.6, AGUA_BANERA - 0.1, 3.4), [plain()], rot=(0, 60, 0), scale=(1.6, 1.6, 1.6)),
         furniture("Toallero", "toallero", (BACK, 9.5, 11)),
         rug("Alfombrilla", (7.5, 0.02, 0), (4, 9), DOTS.format("ffc9d9", "ffffff", 4, 0.25)),

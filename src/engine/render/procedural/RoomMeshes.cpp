@@ -266,7 +266,7 @@ std::shared_ptr<Mesh> Cocina() {
 std::shared_ptr<Mesh> Banera() {
   Piece p;
   const vec4 enamel = Hex(0xFFFFFF), inside = Hex(0xE8F4FB), foot = Hex(0xE8C26A), foam = Hex(0xFAFDFF);
-  const float hx = 4.6f, hz = 7.5f, wall = 0.7f, bottom = H::kFondoBanera, rim = 3.4f;
+  const float hx = 4.6f, hz = 7.5f, wall = 0.7f, bottom = H::kFondoBanera, rim = 2.9f;  // low: the camera may look in from 15 degrees
   p.Soft({0, bottom - 0.25f, 0}, {2 * hx, 0.5f, 2 * hz}, 0.2f, inside);
   for (float sx : {-1.0f, 1.0f}) p.Soft({sx * (hx - wall * 0.5f), (bottom + rim) * 0.5f - 0.2f, 0}, {wall, rim - bottom + 0.4f, 2 * hz}, 0.3f, enamel);
   for (float sz : {-1.0f, 1.0f}) p.Soft({0, (bottom + rim) * 0.5f - 0.2f, sz * (hz - wall * 0.5f)}, {2 * hx, rim - bottom + 0.4f, wall}, 0.3f, enamel);
