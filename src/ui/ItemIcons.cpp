@@ -79,13 +79,15 @@ SnapshotView ViewFor(Kind kind, const std::string& model) {
   v.lookAtOffset = {0, 3, 0};
   v.requireViewFrom = true;
   v.background = {0.78f, 0.88f, 0.97f, 1.0f};
+  // The play camera stands close to the baby; a picture of the room steps back to show it.
+  v.pullBack = 1.7f;
   if (kind == Kind::RoomIcon) {
     v.width = v.height = ItemIcons::kIconSize;
-    v.fieldOfView = 50;
+    v.fieldOfView = 55;
   } else {
     v.width = ItemIcons::kPictureWidth;
     v.height = ItemIcons::kPictureHeight;
-    v.fieldOfView = 42;
+    v.fieldOfView = 45;
   }
   return v;
 }

@@ -208,9 +208,9 @@ std::shared_ptr<Texture> PrefabSnapshot::Render(const std::string& prefabPath, c
   }
   glm::vec3 centre;
   if (spot) {
-    camGo.transform().SetPosition(spot->position());
     Transform* look = view.lookAt.empty() ? nullptr : item->transform().Find(view.lookAt);
     centre = (look ? look->position() : spot->position() + spot->forward() * 10.0f) + view.lookAtOffset;
+    camGo.transform().SetPosition(centre + (spot->position() - centre) * std::max(view.pullBack, 0.1f));
     camGo.transform().LookAt(centre);
   } else {
     const auto points = WorldPoints(*item);

@@ -40,6 +40,7 @@ struct SnapshotView {
   // without one, along the spot's forward), raised by `lookAtOffset`.
   std::string viewFrom, lookAt;
   glm::vec3 lookAtOffset{0.0f};
+  float pullBack = 1.0f;  // the camera steps back along its line of sight by this factor
   float fieldOfView = 30.0f;
   Color background{0.0f, 0.0f, 0.0f, 0.0f};
   // Whether a spot named by the view must exist; false frames by bounds when it is missing.
