@@ -239,7 +239,7 @@ def vestidor():
         floor("procedural/texture/noise?a=e8cfa8ff&b=d4b88cff&scale=10&seed=5&size=128", (12, 12)),
         *shell(STRIPES.format("f3e6ff", "e6d4fb")),
         furniture("Armario", "armario", (BACK, 0, 0), collider=box((4.5, 15.5, 18), (2.25, 7.75, 0))),
-        furniture("Perchero", "perchero", (-5, 0, -9.5)),
+        furniture("Perchero", "perchero", (-4, 0, -6.5)),
         obj("Espejo", pos=(BACK + 0.4, 7.5, 13.5), children=[
             drawn("Marco", "procedural/ellipsoid?rx=0.3&ry=4.2&rz=2.8&segments=32", (0, 0, 0), [colour(0xF49AB4)]),
             drawn("Cristal", "procedural/ellipsoid?rx=0.2&ry=3.7&rz=2.3&segments=32", (0.15, 0, 0), [colour(0xDDEFFA)]),

@@ -175,12 +175,12 @@ std::shared_ptr<Mesh> Armario() {
   return p.Build();
 }
 
-// A clothes rail on two feet with hangers: little shirts and a dress in bright colours, running
-// along Z.
+// A child's clothes rail on two feet with hangers: little shirts and a dress in bright colours,
+// running along Z; low, so the room's camera sees the clothes.
 std::shared_ptr<Mesh> Perchero() {
   Piece p;
   const vec4 metal = Hex(0xC9CED6), hanger = Hex(0xD9B382);
-  const float hz = 5.0f, h = 10.0f;
+  const float hz = 5.0f, h = 6.5f;
   for (float sz : {-1.0f, 1.0f}) {
     p.Rod({0, 0.3f, sz * hz}, {0, h, sz * hz}, 0.18f, metal);
     p.Rod({-1.6f, 0.3f, sz * hz}, {1.6f, 0.3f, sz * hz}, 0.22f, metal, true);
