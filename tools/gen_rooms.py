@@ -46,6 +46,8 @@ ANCLADA_DISTANCE_BANIO = 13.0
 
 # Indoor rooms: back wall at x = BACK, side walls at z = +-SIDE, WALL_H high, the floor runs to FRONT.
 BACK, SIDE, FRONT, WALL_H = -12.0, 20.0, 28.0, 16.0
+# A room switch slides the sets 80 along Z (the scenario manager); floor and back wall reach half of it.
+SLIDE_HALF = 40.0
 
 
 def r3(v):
@@ -126,8 +128,11 @@ def markers(bebe, target, distance, elevation):
             obj("bebe position", pos=bebe, rot=(0, 0, 0))]
 
 
-def floor(texture, scale, size=(FRONT - BACK, 2 * SIDE), center=((FRONT + BACK) / 2, 0)):
+def floor(texture, scale, size=(FRONT - BACK, 2 * SLIDE_HALF), center=((FRONT + BACK) / 2, 0)):
+    """The floor runs on past the side walls to half the slide of a room switch each way, so the
+    sliding sets meet edge to edge and the camera never looks into a gap between them."""
     sx, sz = size
+    scale = (scale[0], scale[1] * sz / (2 * SIDE))
     return drawn("Suelo", "procedural/plane?x={}&z={}&divisions=8".format(sx, sz), (center[0], 0, center[1]),
                  [textured(texture, scale)], layer="Ground",
                  collider=box((sx, 0.02, sz), (0, -0.01, 0)))
@@ -149,7 +154,8 @@ def shell(wall_texture, wall_scale=(3, 1), side_tint=(0.94, 0.96, 1.0, 1)):
     side = textured(wall_texture, (wall_scale[0] * length / (2 * SIDE), wall_scale[1]), side_tint)
     skirting = colour(0xEDE6DC)
     out = [
-        cuboid("ParedFondo", (0.6, WALL_H, 2 * SIDE + 1.2), (BACK - 0.3, WALL_H / 2, 0), back, collider=True),
+        cuboid("ParedFondo", (0.6, WALL_H, 2 * SLIDE_HALF), (BACK - 0.3, WALL_H / 2, 0),
+               textured(wall_texture, (wall_scale[0] * SLIDE_HALF / SIDE, wall_scale[1])), collider=True),
         cuboid("ParedIzquierda", (length, WALL_H, 0.6), (mid, WALL_H / 2, -SIDE - 0.3), side, collider=True),
         cuboid("ParedDerecha", (length, WALL_H, 0.6), (mid, WALL_H / 2, SIDE + 0.3), side, collider=True),
         cuboid("Zocalo", (0.3, 0.9, 2 * SIDE), (BACK + 0.15, 0.45, 0), skirting),
