@@ -340,8 +340,11 @@ def jardin():
                                      (-22, 0, -4), (-21, 0, 20)))]
     flowers = [furniture("Flores{}".format(i), "flores", p) for i, p in enumerate(((-15.8, 0, -6.5), (-15.8, 0, 6.5)))]
     return room("jardin", [
-        drawn("Suelo", "procedural/plane?x=140&z=140&divisions=16", (0, 0, 0), [textured(grass, (40, 40))],
-              layer="Ground", collider=box((140, 0.02, 140), (0, -0.01, 0))),
+        # The lawn reaches half a switch's slide along Z, as the rooms' floors do, so the two
+        # sliding sets never lay one floor over the other.
+        drawn("Suelo", "procedural/plane?x=140&z={}&divisions=16".format(int(2 * SLIDE_HALF)), (0, 0, 0),
+              [textured(grass, (40, 40 * 2 * SLIDE_HALF / 140))], layer="Ground",
+              collider=box((140, 0.02, 2 * SLIDE_HALF), (0, -0.01, 0))),
         *fences, *trees, *bushes, *flowers,
         drawn("Pelota", "procedural/item/pelota", (12, 1.0, -13), [plain()]),
         drag_surface((2 * FENCE - 2, 2 * FENCE - 2)),
