@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/render/Camera.h"
 #include "interaction/MascotaArrastrable.h"
 #include "interaction/ObjetoArrastrable.h"
@@ -25,7 +26,11 @@ bool RayoDelToque(const Scene& scene, Ray& ray) {
   return true;
 }
 
-bool ToqueEmpieza() { return Input::touchCount() == 1 && Input::GetTouch(0).phase == TouchPhase::Began; }
+bool ToqueEmpieza() {
+  if (Input::touchCount() != 1 || Input::GetTouch(0).phase != TouchPhase::Began) return false;
+  EventSystem* events = EventSystem::current();
+  return !events || !events->IsPointerOverUI(Input::GetTouch(0).position);
+}
 
 bool AlgoSeArrastra(const Scene& scene) {
   for (const MascotaArrastrable* m : scene.FindObjectsOfType<MascotaArrastrable>())

@@ -24,7 +24,8 @@ constexpr float kAlcanceSuelo = 10000.0f;
 
 // The first touch's screen position (the pointer when no touch is down) through the main camera.
 bool RayoDelToque(const Scene& scene, Ray& ray);
-// Exactly one touch, which began in this frame.
+// Exactly one touch, which began in this frame on the scene: a tap on a button or a panel lying
+// over the baby or a toy picks nothing up.
 bool ToqueEmpieza();
 // Any pet, toy or baby with `moviendo` set.
 bool AlgoSeArrastra(const Scene& scene);

@@ -7,6 +7,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
@@ -343,6 +347,27 @@ TEST_F(MovementTest, ADraggedBabyFollowsTheFingerAndIsPutDownOnTheFloor) {
   EXPECT_EQ(bebe->SubEstado, Bebe::Substate::pululando);
   EXPECT_TRUE(bebe->WaypointFixed);
   EXPECT_EQ(PendingWaypointRequests(), 1u);
+}
+
+// A tap on a panel lying over the baby is the panel's: the baby stays where it crawls.
+TEST_F(MovementTest, ATouchOnTheInterfaceOverTheBabyPicksNothing) {
+  Place(Room(Pos::Gateando));
+  GameObject& lienzo = g->scene().CreateObject("lienzo de prueba");
+  lienzo.AddComponent<Canvas>();
+  GameObject& panel = g->scene().CreateObject("panel de prueba", &lienzo.transform());
+  RectTransform* rt = EnsureRectTransform(panel);
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 1};
+  panel.AddComponent<Image>();
+  const glm::vec2 bebeEnPantalla = OnScreen(Pos3() + glm::vec3(0, 3, 0));
+  Frames(1);
+  ASSERT_TRUE(EventSystem::current()->IsPointerOverUI(bebeEnPantalla));
+  Finger(bebeEnPantalla, TouchPhase::Began);
+  EXPECT_FALSE(bebe->moviendo);
+  EXPECT_EQ(bebe->SubEstado, Bebe::Substate::pululando);
+  panel.SetActive(false);
+  Finger(bebeEnPantalla, TouchPhase::Began);
+  EXPECT_TRUE(bebe->moviendo);
 }
 
 TEST_F(MovementTest, ABabyLetGoOverNoGroundStaysToBePickedAgain) {
