@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -176,6 +177,15 @@ TEST_P(RoomSets, OnlyTheCrawlingRoomHasAWaypointProvider) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRoom, RoomSets,
                          ::testing::Values("cuna", "cambiador", "vestidor", "trona", "banio", "sofa", "jardin"));
+
+// The sets are written by tools/gen_rooms.py: one edited by hand would be lost at the next run.
+TEST(RoomSetsTool, TheSetsOnDiskAreWhatTheToolWrites) {
+  if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  const auto tool = std::filesystem::path(MIMBELU_ASSETS_DIR).parent_path() / "tools" / "gen_rooms.py";
+  ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
+  EXPECT_EQ(std::system(("python3 '" + tool.string() + "' --check").c_str()), 0)
+      << "a room set differs from what tools/gen_rooms.py writes";
+}
 
 TEST(RoomSetsGarden, WaypointsFallOnTheGrassInsideTheFence) {
   LoadProject();
