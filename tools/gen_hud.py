@@ -478,7 +478,7 @@ def top_strip():
     items.append(button("BotonEstadisticas", corner(1, 1, (-80, -10), (60, 60)),
                         [call("", "BotonEstadisticas")], SPRITES["chart"], color=BLUE))
     items.append(button("BotonDesarrollo", corner(1, 1, (-148, -10), (60, 60)),
-                        [call("", "BotonSacarDesarrollo")], SPRITES["gear"], color=[0.6, 0.6, 0.66, 1]))
+                        [call("", "BotonSacarDesarrollo")], icon("wrench"), color=[0.6, 0.6, 0.66, 1]))
     return items
 
 
