@@ -9,6 +9,8 @@
 #include "app/ScenarioObjects.h"
 #include "catalogue/BaseItemCommon.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "ui/PooledList.h"
 
 namespace mimbelu {
@@ -65,10 +67,18 @@ bool BarTilePath(Scene& scene, const std::string& path, GameObject*& out, std::s
     error = "no record " + id + " in " + barName;
     return false;
   }
-  if (!slot->item) {
+  // Out of view: no tile (the line is beyond the buffer), or a buffer line's tile outside the
+  // scroll view's viewport, where a press would miss it.
+  const auto outOfView = [&] {
     error = fmt::format("{} is out of view (line {}, visible {})", path, list->LineOf(slot), RangeText(*list));
     return false;
-  }
+  };
+  if (!slot->item) return outOfView();
+  ScrollRect* scroll = list->ScrollView.Get();
+  RectTransform* view = scroll ? (scroll->viewport ? scroll->viewport.Get() : dynamic_cast<RectTransform*>(&scroll->transform()))
+                               : nullptr;
+  auto* tileRect = dynamic_cast<RectTransform*>(&slot->item->transform());
+  if (view && tileRect && !view->ScreenRect().Contains(tileRect->ScreenRect().center())) return outOfView();
   out = &slot->item->gameObject();
   return true;
 }

@@ -30,7 +30,9 @@ TEST(PooledRunnerTest, BarPathsNameTilesInViewAndReportTheRest) {
                                        "scroll LeftBar 2\n"
                                        "scroll LeftBar 0\n"
                                        "ui LeftBar#biberon\n"
-                                       "ui LeftBar#lamparita\n";
+                                       "ui LeftBar#lamparita\n"
+                                       "scroll LeftBar 1\n"
+                                       "ui LeftBar#jarabe\n";
   const std::string cmd = std::string("timeout 120 '") + MIMBELU_BINARY + "' --headless --tz UTC --locale en_US --data-dir '" +
                           (dir / "data").string() + "' --script - < '" + (dir / "script.txt").string() + "' > '" +
                           (dir / "out.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
@@ -43,7 +45,9 @@ TEST(PooledRunnerTest, BarPathsNameTilesInViewAndReportTheRest) {
                            "error: 7: ui LeftBar#nada: no record nada in LeftBar",
                            "error: 8: bar Nada: no bar Nada (LeftBar, RightBar or BottonBar)",
                            "error: 9: scroll LeftBar 2: usage: scroll <bar> <0..1>",
-                           "error: 11: ui LeftBar#biberon: LeftBar#biberon is out of view (line 0, visible 6-10)"})
+                           "error: 11: ui LeftBar#biberon: LeftBar#biberon is out of view (line 0, visible 6-10)",
+                           // A buffer line has its tile, but below the bar's view: a press there would miss it.
+                           "error: 14: ui LeftBar#jarabe: LeftBar#jarabe is out of view (line 4, visible 0-4)"})
     EXPECT_NE(err.find(line), std::string::npos) << line << "\nin\n" << err;
   // Scrolled to the end, the last record's tile is there to read.
   EXPECT_NE(out.find("ui LeftBar#lamparita = text="), std::string::npos) << out;
