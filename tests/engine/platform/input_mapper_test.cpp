@@ -220,5 +220,31 @@ TEST_F(InputMapperTest, ALiftedFingerReleasesThePointerWhereItLifted) {
   EXPECT_FALSE(Input::GetPointerUp());
 }
 
+// The free orbit camera's inputs: the left Alt and Control keys held as modifiers, and the
+// mouse's motion in pixels, scaled from window units like the position.
+TEST_F(InputMapperTest, LeftAltAndControlAreHeldModifiersAndTheRightOnesAreNot) {
+  Frame({KeyEv(true, SDLK_LALT), KeyEv(true, SDLK_LCTRL), KeyEv(true, SDLK_RALT), KeyEv(true, SDLK_RCTRL)});
+  EXPECT_TRUE(Input::GetKey(Key::LeftAlt));
+  EXPECT_TRUE(Input::GetKey(Key::LeftControl));
+  Key k;
+  EXPECT_FALSE(InputMapper::MapKey(SDLK_RALT, k)) << "the right-hand keys play no part";
+  EXPECT_FALSE(InputMapper::MapKey(SDLK_RCTRL, k));
+  Frame({});
+  EXPECT_TRUE(Input::GetKey(Key::LeftAlt)) << "held across frames with no new event";
+  Frame({KeyEv(false, SDLK_LALT)});
+  EXPECT_FALSE(Input::GetKey(Key::LeftAlt));
+  EXPECT_TRUE(Input::GetKeyUp(Key::LeftAlt));
+  EXPECT_TRUE(Input::GetKey(Key::LeftControl));
+}
+
+TEST_F(InputMapperTest, MouseMotionIsInScreenPixelsWithYUp) {
+  mapper.SetWindowSize(400, 300);  // a high-DPI window: two pixels per window unit
+  Frame({Motion(100, 100)});
+  Frame({Motion(110, 100), Motion(120, 90)});
+  EXPECT_EQ(Input::mouseDelta(), glm::vec2(40, 20)) << "right and up, in drawable pixels";
+  Frame({Motion(130, 90, SDL_TOUCH_MOUSEID)});
+  EXPECT_EQ(Input::mouseDelta(), glm::vec2(0, 0)) << "motion made up from a finger is no mouse motion";
+}
+
 }  // namespace
 }  // namespace mimbelu
