@@ -13,9 +13,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFixture.h"
 #include "interaction/ControladorCamara.h"
 #include "interaction/Gestures.h"
 #include "interaction/OrbitCamera3.h"
@@ -37,19 +37,19 @@ Touch Dedo(int id, glm::vec2 p, TouchPhase phase, glm::vec2 delta = {0, 0}) {
   return t;
 }
 
-class CameraScene : public ::testing::Test {
+// The interface fixture's scene and screen canvas (empty until a test puts a panel on it).
+class CameraScene : public testing::UiFixture {
 protected:
   void SetUp() override {
-    Input::Reset();
-    Screen::SetSize(1366, 768);
-    scene = std::make_unique<Scene>();
-    scene->MakeActive();
+    UiFixture::SetUp();
     objetivo = &scene->CreateObject("targetcamara");
     objetivo->transform().SetPosition(kObjetivo);
   }
-  void TearDown() override {
-    scene.reset();
-    Input::Reset();
+  // A panel that catches the pointer, over a part of the screen given by its anchors.
+  GameObject& Panel(const char* nombre, glm::vec2 aMin, glm::vec2 aMax) {
+    GameObject& go = Rect(nombre, nullptr, aMin, aMax, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject();
+    go.AddComponent<Image>();
+    return go;
   }
   void Frame(std::vector<Touch> touches = {}) {
     Input::BeginFrame();
@@ -67,7 +67,6 @@ protected:
     Frame({Dedo(0, p, TouchPhase::Ended)});
   }
 
-  std::unique_ptr<Scene> scene;
   GameObject* objetivo = nullptr;
 };
 
@@ -213,17 +212,10 @@ TEST_F(OrbitCameraTest, SwitchedOffPausedOrOverTheInterfaceTheCameraNeitherOrbit
     switch (m) {
       case Motivo::SinRotacion: orbita->usuariorotacamara = false; break;
       case Motivo::Pausa: CallMethod(*orbita, "para", {}); break;
-      case Motivo::Interfaz: {
+      case Motivo::Interfaz:
         // A panel under the whole screen, as the pointer over a bar would be.
-        extra = &scene->CreateObject("Canvas");
-        extra->AddComponent<Canvas>();
-        GameObject& panel = scene->CreateObject("Panel", &extra->transform());
-        auto* rt = panel.UseTransform<RectTransform>();
-        rt->anchorMin = {0, 0};
-        rt->anchorMax = {1, 1};
-        panel.AddComponent<Image>();
+        extra = &Panel("Panel", {0, 0}, {1, 1});
         break;
-      }
       case Motivo::Bloqueador: {
         // A camera blocker between the camera and everything.
         extra = &scene->CreateObject("Bloqueador");
@@ -268,14 +260,7 @@ TEST_F(OrbitCameraTest, SwitchedOffPausedOrOverTheInterfaceTheCameraNeitherOrbit
 
 TEST_F(OrbitCameraTest, AFingerComingOffABarOrLeftFromAPinchSwingsOnlyByItsOwnMotion) {
   // A bar over the left third of the screen.
-  GameObject& canvas = scene->CreateObject("Canvas");
-  canvas.AddComponent<Canvas>();
-  GameObject& barra = scene->CreateObject("Barra", &canvas.transform());
-  auto* rt = barra.UseTransform<RectTransform>();
-  rt->anchorMin = {0, 0};
-  rt->anchorMax = {0.33f, 1};
-  rt->sizeDelta = {0, 0};
-  barra.AddComponent<Image>();
+  GameObject& barra = Panel("Barra", {0, 0}, {0.33f, 1});
   // Far to the right, the last drag ended.
   Arrastra({2, 0}, 5);
   const glm::vec3 antes = camara->transform().position();
@@ -295,7 +280,7 @@ TEST_F(OrbitCameraTest, AFingerComingOffABarOrLeftFromAPinchSwingsOnlyByItsOwnMo
   EXPECT_LT(std::abs(Rumbo() - rumbo), 6.0f);
 
   // Two fingers pinch, one lifts, the other goes on: no leap either.
-  scene->DestroyImmediate(&canvas);
+  scene->DestroyImmediate(&barra);
   const float rumbo2 = Rumbo();
   const glm::vec2 a{900, 384}, b{500, 384};
   Frame({Dedo(0, a, TouchPhase::Began), Dedo(1, b, TouchPhase::Began)});
