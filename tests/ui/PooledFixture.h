@@ -1,5 +1,5 @@
 #pragma once
-// A bar built in code: a canvas, a scroll view with its vertical scrollbar, a viewport, a grid
+// A bar built in code on the interface fixture's canvas: a scroll view with its vertical scrollbar, a viewport, a grid
 // of 90x90 cells 10 apart (a line every 100 units), a tile template, and a play area named
 // "ZonaSeguridad" beside the bar. Records are bare items "r0", "r1", ...
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "catalogue/InterfazBaseItem.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/UiFixture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -24,33 +25,8 @@
 
 namespace mimbelu::testing {
 
-class PooledFixture : public ::testing::Test {
+class PooledFixture : public UiFixture {
 protected:
-  void SetUp() override {
-    Input::Reset();
-    Screen::SetSize(1366, 768);
-    scene = std::make_unique<Scene>();
-    scene->MakeActive();
-    canvasObject = &scene->CreateObject("Canvas");
-    canvasObject->AddComponent<Canvas>();
-  }
-  void TearDown() override {
-    scene.reset();
-    Input::Reset();
-  }
-
-  RectTransform* Rect(const std::string& name, GameObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot,
-                      glm::vec2 pos, glm::vec2 size) {
-    GameObject& go = scene->CreateObject(name, parent ? &parent->transform() : &canvasObject->transform());
-    auto* rt = go.UseTransform<RectTransform>();
-    rt->anchorMin = aMin;
-    rt->anchorMax = aMax;
-    rt->pivot = pivot;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    return rt;
-  }
-
   // The bar at the left edge, `viewHeight` tall; `columns` > 0 a column grid, < 0 a row grid.
   // Call before adding components of the test's own to the template (`tile`).
   PooledList* MakeBar(int columns = 3, float viewHeight = 400, int poolSize = 60, int buffer = 1) {
@@ -112,7 +88,6 @@ protected:
     return out;
   }
 
-  void Frame() { scene->Frame(1.0f / 60.0f); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
@@ -133,26 +108,6 @@ protected:
     return s;
   }
 
-  void TouchFrame(glm::vec2 p, TouchPhase phase) {
-    Input::BeginFrame();
-    Touch t;
-    t.fingerId = 0;
-    t.position = p;
-    t.phase = phase;
-    Input::SetTouches({t});
-    Frame();
-  }
-  void Press(glm::vec2 p) { TouchFrame(p, TouchPhase::Began); }
-  void MoveTo(glm::vec2 p) { TouchFrame(p, TouchPhase::Moved); }
-  void Release(glm::vec2 p) {
-    TouchFrame(p, TouchPhase::Ended);
-    Input::BeginFrame();
-    Frame();
-  }
-  static glm::vec2 Center(GameObject& go) { return dynamic_cast<RectTransform&>(go.transform()).ScreenRect().center(); }
-
-  std::unique_ptr<Scene> scene;
-  GameObject* canvasObject = nullptr;
   RectTransform* zone = nullptr;  // the play area, from x = 400 to the right edge
   RectTransform* barRect = nullptr;
   RectTransform* content = nullptr;

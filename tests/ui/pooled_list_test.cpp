@@ -223,7 +223,7 @@ TEST_F(PooledListTest, ATapPlaysTheButtonSoundAndReportsTheIdToToNotifyUnderFunc
   ASSERT_EQ(AudioEngine::Get().History().size(), played + 1);
   EXPECT_EQ(AudioEngine::Get().History().back().clip, "Boton");
   // A real tap through the event system on another tile.
-  const glm::vec2 c = Center(list->TileFor("r1")->gameObject());
+  const glm::vec2 c = Center(&list->TileFor("r1")->gameObject());
   Press(c);
   Release(c);
   EXPECT_EQ(receiver->ids, (std::vector<std::string>{"r4", "r1"}));
@@ -240,7 +240,7 @@ TEST_F(PooledListTest, PressDraggedOutOverTheSafetyZoneStopsScrollingAndARelease
   Fill(10);
   PooledItem* t = list->TileFor("r0");
   ASSERT_NE(t, nullptr);
-  const glm::vec2 start = Center(t->gameObject());
+  const glm::vec2 start = Center(&t->gameObject());
   Press(start);
   EXPECT_TRUE(t->presionado);
   EXPECT_TRUE(scroll->enabled());
@@ -254,7 +254,7 @@ TEST_F(PooledListTest, PressDraggedOutOverTheSafetyZoneStopsScrollingAndARelease
 
   // Pressed and released without a drag: the press is over, leaving the tile later takes nothing.
   PooledItem* u = list->TileFor("r1");
-  const glm::vec2 c = Center(u->gameObject());
+  const glm::vec2 c = Center(&u->gameObject());
   Press(c);
   EXPECT_TRUE(u->presionado);
   EXPECT_TRUE(scroll->enabled()) << "a press on a tile turns scrolling back on";
@@ -268,7 +268,7 @@ TEST_F(PooledListTest, PressDraggedOutOverTheSafetyZoneStopsScrollingAndARelease
   // A bar refilled under a held finger: the tile, back in the pool, forgets the press, so the
   // record it shows next is not taken when the finger leaves.
   PooledItem* w = list->TileFor("r2");
-  const glm::vec2 d = Center(w->gameObject());
+  const glm::vec2 d = Center(&w->gameObject());
   Press(d);
   ASSERT_TRUE(w->presionado);
   list->Populate(Records(10, "n"));
@@ -281,7 +281,7 @@ TEST_F(PooledListTest, DraggedIntoTheShopsGuardAreaTheTileOnlyStopsTheScrolling)
   zone->sizeDelta.x = -90;
   Fill(10);
   PooledItem* t = list->TileFor("r2");
-  const glm::vec2 start = Center(t->gameObject());
+  const glm::vec2 start = Center(&t->gameObject());
   Press(start);
   ASSERT_TRUE(t->presionado);
   Log::Capture log;
