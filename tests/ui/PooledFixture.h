@@ -1,7 +1,7 @@
 #pragma once
-// A bar built in code on the interface fixture's canvas: a scroll view with its vertical scrollbar, a viewport, a grid
-// of 90x90 cells 10 apart (a line every 100 units), a tile template, and a play area named
-// "ZonaSeguridad" beside the bar. Records are bare items "r0", "r1", ...
+// A bar built in code on the interface fixture's canvas: a scroll view with its vertical
+// scrollbar, a viewport, a grid of 90x90 cells 10 apart (a line every 100 units), a tile
+// template, and a play area named "ZonaSeguridad" beside the bar. Records are bare items "r0"...
 #include <gtest/gtest.h>
 
 #include <memory>
