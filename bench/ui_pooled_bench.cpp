@@ -125,75 +125,50 @@ struct Bar {
 
 constexpr int kFrames = 3;  // a fill shows after the grid is switched back on
 
-// Both bars start full, so each refill also disposes of the previous content.
-void BM_BarFill_Pooled_10000(benchmark::State& state) {
-  Bar b(10000);
-  b.list->Populate(b.records);
-  for (int i = 0; i < kFrames; ++i) b.scene->Frame(kDt);
-  for (auto _ : state) {
-    b.list->Populate(b.records);
-    for (int i = 0; i < kFrames; ++i) b.scene->Frame(kDt);
-  }
-  state.counters["tiles"] = b.list->InUseCount() + b.list->FreeCount();
-}
-BENCHMARK(BM_BarFill_Pooled_10000)->Unit(benchmark::kMillisecond);
+enum class Kind { Pooled, Naive };
 
-void BM_BarFill_Naive_10000(benchmark::State& state) {
-  Bar b(10000);
-  b.NaiveFill();
+// Fills the bar, pooled or naive, and runs the frames until it shows.
+void Fill(Bar& b, Kind kind) {
+  if (kind == Kind::Pooled) b.list->Populate(b.records);
+  else b.NaiveFill();
   for (int i = 0; i < kFrames; ++i) b.scene->Frame(kDt);
-  for (auto _ : state) {
-    b.NaiveFill();
-    for (int i = 0; i < kFrames; ++i) b.scene->Frame(kDt);
-  }
-  state.counters["tiles"] = static_cast<double>(b.content->transform().childCount());
 }
+
+// Both bars start full, so each refill also disposes of the previous content.
+void BarFill(benchmark::State& state, Kind kind) {
+  Bar b(10000);
+  Fill(b, kind);
+  for (auto _ : state) Fill(b, kind);
+  state.counters["tiles"] = kind == Kind::Pooled ? b.list->InUseCount() + b.list->FreeCount()
+                                                 : static_cast<double>(b.content->transform().childCount());
+}
+void BM_BarFill_Pooled_10000(benchmark::State& state) { BarFill(state, Kind::Pooled); }
+void BM_BarFill_Naive_10000(benchmark::State& state) { BarFill(state, Kind::Naive); }
+BENCHMARK(BM_BarFill_Pooled_10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarFill_Naive_10000)->Unit(benchmark::kMillisecond);
 
-// One line (116 units) further down per step, back to the top at the end.
-void BM_BarScrollStep_Pooled(benchmark::State& state) {
+// One line (116 units) further down per step, back to the top at the end: through the
+// scrollbar and a frame (pooled), the content and a frame (naive), or the scrollbar and the
+// list's own refresh alone, without the frame's canvas pass that visits every slot object.
+enum class Step { Frame, ListOnly };
+void BarScroll(benchmark::State& state, Kind kind, Step step) {
   Bar b(static_cast<int>(state.range(0)));
-  b.list->Populate(b.records);
-  for (int i = 0; i < kFrames; ++i) b.scene->Frame(kDt);
+  Fill(b, kind);
   const float range = b.content->sizeDelta.y - 600;
   float p = 0;
   for (auto _ : state) {
     p = p + 116 > range ? 0 : p + 116;
-    b.scrollbar->SetValue(1.0f - p / range);
-    b.scene->Frame(kDt);
+    if (kind == Kind::Naive) b.content->anchoredPosition.y = p;
+    else b.scrollbar->SetValue(1.0f - p / range);
+    if (step == Step::Frame) b.scene->Frame(kDt);
+    else b.list->Refresca();
   }
-  state.counters["tiles"] = b.list->InUseCount() + b.list->FreeCount();
 }
+void BM_BarScrollStep_Pooled(benchmark::State& state) { BarScroll(state, Kind::Pooled, Step::Frame); }
+void BM_BarScrollStep_PooledListOnly(benchmark::State& state) { BarScroll(state, Kind::Pooled, Step::ListOnly); }
+void BM_BarScrollStep_Naive(benchmark::State& state) { BarScroll(state, Kind::Naive, Step::Frame); }
 BENCHMARK(BM_BarScrollStep_Pooled)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
-// The list's own share of that step (the visible lines recomputed, one line's tiles moved),
-// without the frame's canvas pass, which visits every slot object of the grid.
-void BM_BarScrollStep_PooledListOnly(benchmark::State& state) {
-  Bar b(static_cast<int>(state.range(0)));
-  b.list->Populate(b.records);
-  for (int i = 0; i < kFrames; ++i) b.scene->Frame(kDt);
-  const float range = b.content->sizeDelta.y - 600;
-  float p = 0;
-  for (auto _ : state) {
-    p = p + 116 > range ? 0 : p + 116;
-    b.scrollbar->SetValue(1.0f - p / range);
-    b.list->Refresca();
-  }
-}
 BENCHMARK(BM_BarScrollStep_PooledListOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
-void BM_BarScrollStep_Naive(benchmark::State& state) {
-  Bar b(static_cast<int>(state.range(0)));
-  b.NaiveFill();
-  for (int i = 0; i < kFrames; ++i) b.scene->Frame(kDt);
-  const float range = b.content->sizeDelta.y - 600;
-  float p = 0;
-  for (auto _ : state) {
-    p = p + 116 > range ? 0 : p + 116;
-    b.content->anchoredPosition.y = p;
-    b.scene->Frame(kDt);
-  }
-}
 BENCHMARK(BM_BarScrollStep_Naive)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
