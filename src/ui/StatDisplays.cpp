@@ -96,117 +96,102 @@ MIMBELU_REFLECT(DisplayEstrellitas) {
   r.Method("SetEstrellitasSmooth", &C::SetEstrellitasSmooth);
 }
 
-namespace {
-// A need outside 0..100 is shown as the nearer end: squaring first would turn -20 into 4%.
-float Unit(float f) { return std::clamp(std::isfinite(f) ? f : 0.0f, 0.0f, 1.0f); }
-}  // namespace
-
 Color BlendColor(const Color& a, const Color& b, float t) {
   t = std::clamp(std::isfinite(t) ? t : 0.0f, 0.0f, 1.0f);
   return a + (b - a) * t;
 }
 
-void SetNeedBar(Slider* slider, Image* fill, const Color& at0, const Color& at100, float v) {
-  if (slider) slider->SetValue(v);
-  const float f = Unit(v / 100.0f);
-  if (fill) fill->color = BlendColor(at0, at100, f * f);
+void NeedListener::OnEnable() {
+  sub_.Once(event_, this, [this](float v) { (this->*handler_)(v); });
 }
 
 namespace {
 
+// Every need colour moves along t² of the need's fraction f, so it changes late and then fast.
+// A need outside 0..100 is shown as the nearer end: squaring first would turn -20 into 4%.
+Color NeedColor(const Color& at0, const Color& at1, float f) {
+  f = std::clamp(std::isfinite(f) ? f : 0.0f, 0.0f, 1.0f);
+  return BlendColor(at0, at1, f * f);
+}
+
 // The bar's slider is its own object's unless the layout names another; the fill is the
 // slider's fill image unless the layout names one.
-template <class Bar>
-void TakeSlider(Bar& bar, Ref<Slider>& slider, Ref<Image>& fill) {
-  if (!slider) slider = Ref<Slider>(bar.template GetComponent<Slider>());
+void TakeSlider(const Component& bar, Ref<Slider>& slider, Ref<Image>& fill) {
+  if (!slider) slider = Ref<Slider>(bar.GetComponent<Slider>());
   if (!fill && slider) fill = Ref<Image>(slider->fillImage());
 }
 
-void ColorImage(const Component& c, const Color& a, const Color& b, float t) {
-  if (auto* image = c.GetComponent<Image>()) image->color = BlendColor(a, b, t);
+// The shared step of the four bars: the slider shows v, the fill takes the need colour.
+void SetNeedBar(Slider* slider, Image* fill, const Color& at0, const Color& at100, float v) {
+  if (slider) slider->SetValue(v);
+  if (fill) fill->color = NeedColor(at0, at100, v / 100.0f);
+}
+
+void TintImage(const Component& c, const Color& color) {
+  if (auto* image = c.GetComponent<Image>()) image->color = color;
 }
 
 }  // namespace
 
 // ---- bars ----
 
+DisplayBarraFelicidad::DisplayBarraFelicidad()
+    : NeedListener(ControlVariables::OnCambioEnFelicidad, Handler(&DisplayBarraFelicidad::SetBarraFelicidad)) {}
 void DisplayBarraFelicidad::Awake() { TakeSlider(*this, happiness, Fill); }
-void DisplayBarraFelicidad::OnEnable() {
-  sub_.Once(ControlVariables::OnCambioEnFelicidad, this, [this](float v) { SetBarraFelicidad(v); });
-}
 void DisplayBarraFelicidad::SetBarraFelicidad(float v) { SetNeedBar(happiness, Fill, sinfelicidad, confelicidad, v); }
 
+DisplayBarraHambre::DisplayBarraHambre()
+    : NeedListener(ControlVariables::OnCambioEnEstomago, Handler(&DisplayBarraHambre::SetBarraEstomago)) {}
 void DisplayBarraHambre::Awake() { TakeSlider(*this, feeding, Fill); }
-void DisplayBarraHambre::OnEnable() {
-  sub_.Once(ControlVariables::OnCambioEnEstomago, this, [this](float v) { SetBarraEstomago(v); });
-}
 void DisplayBarraHambre::SetBarraEstomago(float v) { SetNeedBar(feeding, Fill, estomagovacio, estomagolleno, v); }
 
+DisplayBarraHigiene::DisplayBarraHigiene()
+    : NeedListener(ControlVariables::OnCambioEnHigiene, Handler(&DisplayBarraHigiene::SetBarraLimpieza)) {}
 void DisplayBarraHigiene::Awake() { TakeSlider(*this, hygine, Fill); }
-void DisplayBarraHigiene::OnEnable() {
-  sub_.Once(ControlVariables::OnCambioEnHigiene, this, [this](float v) { SetBarraLimpieza(v); });
-}
 void DisplayBarraHigiene::SetBarraLimpieza(float v) { SetNeedBar(hygine, Fill, sinlimpieza, conlimpieza, v); }
 
+DisplayBarraSalud::DisplayBarraSalud()
+    : NeedListener(ControlVariables::OnCambioEnSalud, Handler(&DisplayBarraSalud::SetBarraSalud)) {}
 void DisplayBarraSalud::Awake() { TakeSlider(*this, health, Fill); }
-void DisplayBarraSalud::OnEnable() {
-  sub_.Once(ControlVariables::OnCambioEnSalud, this, [this](float v) { SetBarraSalud(v); });
-}
 void DisplayBarraSalud::SetBarraSalud(float v) { SetNeedBar(health, Fill, sinsalud, consalud, v); }
 
 // ---- icons ----
 
-void DisplayFelicidad::OnEnable() {
-  sub_.Once(ControlVariables::OnCambioEnFelicidad, this, [this](float v) { SetFelicidad(v); });
-}
+DisplayFelicidad::DisplayFelicidad()
+    : NeedListener(ControlVariables::OnCambioEnFelicidad, Handler(&DisplayFelicidad::SetFelicidad)) {}
 void DisplayFelicidad::SetFelicidad(float v) {
-  const float u = Unit(1.0f - v / 100.0f);
-  ColorImage(*this, feliz, triste, u * u);
+  TintImage(*this, NeedColor(feliz, triste, 1.0f - v / 100.0f));
   // The faces come in four bands; a shorter list (an authoring slip) keeps the face shown.
   if (felicidad.size() < 4) return;
   const size_t band = v > 75 ? 3 : v > 50 ? 2 : v > 25 ? 1 : 0;
   if (auto* image = GetComponent<Image>()) image->sprite = felicidad[band];
 }
 
-void DisplayHambre::OnEnable() {
-  sub_.Once(ControlVariables::OnCambioEnEstomago, this, [this](float v) { SetEstomago(v); });
-}
-void DisplayHambre::SetEstomago(float v) {
-  const float f = Unit(v / 100.0f);
-  ColorImage(*this, estomagovacio, estomagolleno, f * f);
-}
+DisplayHambre::DisplayHambre()
+    : NeedListener(ControlVariables::OnCambioEnEstomago, Handler(&DisplayHambre::SetEstomago)) {}
+void DisplayHambre::SetEstomago(float v) { TintImage(*this, NeedColor(estomagovacio, estomagolleno, v / 100.0f)); }
 
-void DisplayHigiene::OnEnable() {
-  sub_.Once(ControlVariables::OnCambioEnHigiene, this, [this](float v) { SetHigiene(v); });
-}
-void DisplayHigiene::SetHigiene(float v) {
-  const float f = Unit(v / 100.0f);
-  ColorImage(*this, sinhigiene, conhigiene, f * f);
-}
+DisplayHigiene::DisplayHigiene()
+    : NeedListener(ControlVariables::OnCambioEnHigiene, Handler(&DisplayHigiene::SetHigiene)) {}
+void DisplayHigiene::SetHigiene(float v) { TintImage(*this, NeedColor(sinhigiene, conhigiene, v / 100.0f)); }
 
-void DisplaySalud::OnEnable() {
-  sub_.Once(ControlVariables::OnCambioEnSalud, this, [this](float v) { SetSalud(v); });
-}
+DisplaySalud::DisplaySalud()
+    : NeedListener(ControlVariables::OnCambioEnSalud, Handler(&DisplaySalud::SetSalud)) {}
 void DisplaySalud::SetSalud(float v) {
   // Negative health is as ill as it gets: the blend stops at the ill colour.
-  const float u = Unit(1.0f - std::min(v, 100.0f) / 100.0f);
-  ColorImage(*this, ColorSano, ColorEnfermo, u * u);
+  TintImage(*this, NeedColor(ColorSano, ColorEnfermo, 1.0f - v / 100.0f));
 }
 
 // ---- percentages ----
 
-void PorcentajeAlimentacion::OnEnable() {
-  sub_.Once(ControlVariables::OnCambioEnEstomago, this, [this](float v) { PorAlimentacion(v); });
-}
-void PorcentajeFelicidad::OnEnable() {
-  sub_.Once(ControlVariables::OnCambioEnFelicidad, this, [this](float v) { PorFelicidad(v); });
-}
-void PorcentajeHigiene::OnEnable() {
-  sub_.Once(ControlVariables::OnCambioEnHigiene, this, [this](float v) { PorHigiene(v); });
-}
-void PorcentajeSalud::OnEnable() {
-  sub_.Once(ControlVariables::OnCambioEnSalud, this, [this](float v) { PorSalud(v); });
-}
+PorcentajeAlimentacion::PorcentajeAlimentacion()
+    : NeedListener(ControlVariables::OnCambioEnEstomago, Handler(&PorcentajeAlimentacion::PorAlimentacion)) {}
+PorcentajeFelicidad::PorcentajeFelicidad()
+    : NeedListener(ControlVariables::OnCambioEnFelicidad, Handler(&PorcentajeFelicidad::PorFelicidad)) {}
+PorcentajeHigiene::PorcentajeHigiene()
+    : NeedListener(ControlVariables::OnCambioEnHigiene, Handler(&PorcentajeHigiene::PorHigiene)) {}
+PorcentajeSalud::PorcentajeSalud()
+    : NeedListener(ControlVariables::OnCambioEnSalud, Handler(&PorcentajeSalud::PorSalud)) {}
 
 // ---- star counter ----
 

@@ -45,176 +45,134 @@ private:
   std::function<void()> release_;
 };
 
-// The shared step of the four bars: slider value v, fill blended with t = (v/100)².
-void SetNeedBar(Slider* slider, Image* fill, const Color& at0, const Color& at100, float v);
 // The linear blend of two colours, t clamped to 0..1.
 Color BlendColor(const Color& a, const Color& b, float t);
 
+// A component listening to one need event for its whole life: it joins on its first enable,
+// stays joined while hidden, leaves when destroyed, and never joins twice. It has no entry
+// in the class table, so the displays' entries lead straight to Component's.
+class NeedListener : public Component {
+public:
+  bool subscribed() const { return sub_.subscribed(); }
+  void OnEnable() override;
+  void OnDestroy() override { sub_.Release(); }
+
+protected:
+  // The display's own handler, taken as a member of the base: `Handler(&Display::SetX)`.
+  using Handler = void (NeedListener::*)(float);
+  NeedListener(Event<float>& event, Handler handler) : event_(event), handler_(handler) {}
+
+private:
+  Event<float>& event_;
+  Handler handler_;
+  NeedSubscription sub_;
+};
+
 // ---- bars (on a Slider) ----
 
-class DisplayBarraFelicidad : public Component {
-  MIMBELU_COMPONENT(DisplayBarraFelicidad, Component)
+class DisplayBarraFelicidad : public NeedListener {
+  MIMBELU_COMPONENT(DisplayBarraFelicidad, NeedListener)
+  DisplayBarraFelicidad();
   Ref<Slider> happiness;
   Ref<Image> Fill;
   Color sinfelicidad{0.9f, 0.2f, 0.2f, 1.0f};
   Color confelicidad{0.2f, 0.8f, 0.3f, 1.0f};
   void SetBarraFelicidad(float v);
-  bool subscribed() const { return sub_.subscribed(); }
   void Awake() override;
-  void OnEnable() override;
-  void OnDestroy() override { sub_.Release(); }
-
-private:
-  NeedSubscription sub_;
 };
 
-class DisplayBarraHambre : public Component {
-  MIMBELU_COMPONENT(DisplayBarraHambre, Component)
+class DisplayBarraHambre : public NeedListener {
+  MIMBELU_COMPONENT(DisplayBarraHambre, NeedListener)
+  DisplayBarraHambre();
   Ref<Slider> feeding;
   Ref<Image> Fill;
   Color estomagovacio{1.0f, 1.0f, 1.0f, 1.0f};
   Color estomagolleno{0.9f, 0.2f, 0.2f, 1.0f};
   void SetBarraEstomago(float v);
-  bool subscribed() const { return sub_.subscribed(); }
   void Awake() override;
-  void OnEnable() override;
-  void OnDestroy() override { sub_.Release(); }
-
-private:
-  NeedSubscription sub_;
 };
 
-class DisplayBarraHigiene : public Component {
-  MIMBELU_COMPONENT(DisplayBarraHigiene, Component)
+class DisplayBarraHigiene : public NeedListener {
+  MIMBELU_COMPONENT(DisplayBarraHigiene, NeedListener)
+  DisplayBarraHigiene();
   Ref<Slider> hygine;
   Ref<Image> Fill;
   Color sinlimpieza{1.0f, 1.0f, 1.0f, 1.0f};
   Color conlimpieza{0.9f, 0.2f, 0.2f, 1.0f};
   void SetBarraLimpieza(float v);
-  bool subscribed() const { return sub_.subscribed(); }
   void Awake() override;
-  void OnEnable() override;
-  void OnDestroy() override { sub_.Release(); }
-
-private:
-  NeedSubscription sub_;
 };
 
-class DisplayBarraSalud : public Component {
-  MIMBELU_COMPONENT(DisplayBarraSalud, Component)
+class DisplayBarraSalud : public NeedListener {
+  MIMBELU_COMPONENT(DisplayBarraSalud, NeedListener)
+  DisplayBarraSalud();
   Ref<Slider> health;
   Ref<Image> Fill;
   Color sinsalud{1.0f, 1.0f, 1.0f, 1.0f};
   Color consalud{0.9f, 0.2f, 0.2f, 1.0f};
   void SetBarraSalud(float v);
-  bool subscribed() const { return sub_.subscribed(); }
   void Awake() override;
-  void OnEnable() override;
-  void OnDestroy() override { sub_.Release(); }
-
-private:
-  NeedSubscription sub_;
 };
 
 // ---- icons (on an Image) ----
 
-class DisplayFelicidad : public Component {
-  MIMBELU_COMPONENT(DisplayFelicidad, Component)
+class DisplayFelicidad : public NeedListener {
+  MIMBELU_COMPONENT(DisplayFelicidad, NeedListener)
+  DisplayFelicidad();
   Color feliz{0.2f, 0.8f, 0.3f, 1.0f};
   Color triste{0.9f, 0.2f, 0.2f, 1.0f};
   std::vector<std::shared_ptr<Texture>> felicidad;  // four faces, saddest first
   void SetFelicidad(float v);
-  bool subscribed() const { return sub_.subscribed(); }
-  void OnEnable() override;
-  void OnDestroy() override { sub_.Release(); }
-
-private:
-  NeedSubscription sub_;
 };
 
-class DisplayHambre : public Component {
-  MIMBELU_COMPONENT(DisplayHambre, Component)
+class DisplayHambre : public NeedListener {
+  MIMBELU_COMPONENT(DisplayHambre, NeedListener)
+  DisplayHambre();
   Color estomagovacio{0.9f, 0.2f, 0.2f, 1.0f};
   Color estomagolleno{0.2f, 0.8f, 0.3f, 1.0f};
   void SetEstomago(float v);
-  bool subscribed() const { return sub_.subscribed(); }
-  void OnEnable() override;
-  void OnDestroy() override { sub_.Release(); }
-
-private:
-  NeedSubscription sub_;
 };
 
-class DisplayHigiene : public Component {
-  MIMBELU_COMPONENT(DisplayHigiene, Component)
+class DisplayHigiene : public NeedListener {
+  MIMBELU_COMPONENT(DisplayHigiene, NeedListener)
+  DisplayHigiene();
   Color sinhigiene{1.0f, 1.0f, 1.0f, 1.0f};
   Color conhigiene{0.9f, 0.2f, 0.2f, 1.0f};
   void SetHigiene(float v);
-  bool subscribed() const { return sub_.subscribed(); }
-  void OnEnable() override;
-  void OnDestroy() override { sub_.Release(); }
-
-private:
-  NeedSubscription sub_;
 };
 
-class DisplaySalud : public Component {
-  MIMBELU_COMPONENT(DisplaySalud, Component)
+class DisplaySalud : public NeedListener {
+  MIMBELU_COMPONENT(DisplaySalud, NeedListener)
+  DisplaySalud();
   Color ColorSano{1.0f, 1.0f, 1.0f, 1.0f};
   Color ColorEnfermo{0.9f, 0.2f, 0.2f, 1.0f};
   void SetSalud(float v);
-  bool subscribed() const { return sub_.subscribed(); }
-  void OnEnable() override;
-  void OnDestroy() override { sub_.Release(); }
-
-private:
-  NeedSubscription sub_;
 };
 
 // ---- the statistics panel's percentages: listeners without a visible effect yet ----
 
-class PorcentajeAlimentacion : public Component {
-  MIMBELU_COMPONENT(PorcentajeAlimentacion, Component)
+class PorcentajeAlimentacion : public NeedListener {
+  MIMBELU_COMPONENT(PorcentajeAlimentacion, NeedListener)
+  PorcentajeAlimentacion();
   void PorAlimentacion(float) {}
-  bool subscribed() const { return sub_.subscribed(); }
-  void OnEnable() override;
-  void OnDestroy() override { sub_.Release(); }
-
-private:
-  NeedSubscription sub_;
 };
 
-class PorcentajeFelicidad : public Component {
-  MIMBELU_COMPONENT(PorcentajeFelicidad, Component)
+class PorcentajeFelicidad : public NeedListener {
+  MIMBELU_COMPONENT(PorcentajeFelicidad, NeedListener)
+  PorcentajeFelicidad();
   void PorFelicidad(float) {}
-  bool subscribed() const { return sub_.subscribed(); }
-  void OnEnable() override;
-  void OnDestroy() override { sub_.Release(); }
-
-private:
-  NeedSubscription sub_;
 };
 
-class PorcentajeHigiene : public Component {
-  MIMBELU_COMPONENT(PorcentajeHigiene, Component)
+class PorcentajeHigiene : public NeedListener {
+  MIMBELU_COMPONENT(PorcentajeHigiene, NeedListener)
+  PorcentajeHigiene();
   void PorHigiene(float) {}
-  bool subscribed() const { return sub_.subscribed(); }
-  void OnEnable() override;
-  void OnDestroy() override { sub_.Release(); }
-
-private:
-  NeedSubscription sub_;
 };
 
-class PorcentajeSalud : public Component {
-  MIMBELU_COMPONENT(PorcentajeSalud, Component)
+class PorcentajeSalud : public NeedListener {
+  MIMBELU_COMPONENT(PorcentajeSalud, NeedListener)
+  PorcentajeSalud();
   void PorSalud(float) {}
-  bool subscribed() const { return sub_.subscribed(); }
-  void OnEnable() override;
-  void OnDestroy() override { sub_.Release(); }
-
-private:
-  NeedSubscription sub_;
 };
 
 // ---- the star counter (on a Text with an Outline) ----
