@@ -298,7 +298,7 @@ const std::map<std::string, std::function<Drawing()>>& Drawings() {
     m["dummy"] = Dummy;
     for (const auto& [name, base] : std::map<std::string, std::function<Drawing()>>{
              {"shirt_off", Shirt}, {"trousers_off", Trousers}, {"shoes_off", Shoes}, {"dummy_off", Dummy}})
-      m[name] = [base] {
+      m[name] = [base = base] {
         Drawing d = base();
         AddCrossOut(d);
         return d;
