@@ -239,7 +239,12 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     }
     return true;
   }
-  static std::string ToText(const Ref<T>& v) { return v ? v->name : "null"; }
+  // A component has no name of its own: it is shown by its object's.
+  static std::string ToText(const Ref<T>& v) {
+    if (!v) return "null";
+    if constexpr (std::is_base_of_v<Component, T>) return v->gameObject().name;
+    else return v->name;
+  }
   static bool FromValue(Ref<T>& out, const Value& v) {
     out = ::mimbelu::FromValue<T*>(v);
     return true;

@@ -141,6 +141,7 @@ TEST(ReflectionTest, FieldsLoadFromJsonAndReadAsText) {
   EXPECT_EQ(cls->FindField("f")->toText(*f), "2.5");
   EXPECT_EQ(cls->FindField("partes")->toText(*f), "[true, false, true]");
   EXPECT_EQ(cls->FindField("otro")->toText(*f), "bone");
+  EXPECT_EQ(cls->FindField("hueso")->toText(*f), "bone");  // a component shows its object's name
 }
 
 TEST(ReflectionTest, WrongTypesAndMissingReferencesAreRefusedWithAReason) {
