@@ -13,8 +13,8 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unistd.h>
 
+#include "BenchGame.h"
 #include "app/Game.h"
 #include "baby/Bebe.h"
 #include "catalogue/InterfazBaseItem.h"
@@ -29,8 +29,6 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
-#include "engine/time/DateTime.h"
 #include "interaction/UserManager.h"
 
 namespace mimbelu {
@@ -46,22 +44,15 @@ long ResidentKiB() {
 }
 
 // The main scene booted headless under a fixed fake clock, in a data directory of its own.
-struct BabySession {
-  std::filesystem::path dir;
-  std::unique_ptr<Game> game;
+struct BabySession : BenchGame {
   Bebe* bebe = nullptr;
   glm::vec2 overBaby{0.0f};
 
-  explicit BabySession(const char* name)
-      : dir(std::filesystem::temp_directory_path() /
-            (std::string("mimbelu_baby_bench_") + name + "_" + std::to_string(::getpid()))) {}
+  explicit BabySession(const char* name) : BenchGame(std::string("mimbelu_baby_bench_") + name) {}
 
   bool Start() {
     Log::SetQuiet(true);
-    std::filesystem::remove_all(dir);
-    WallClock::Set(std::make_shared<FakeClock>(DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Utc)));
-    game = std::make_unique<Game>(GameOptions{.dataDir = dir, .logToFile = false});
-    if (!game->Open() || !game->Start()) return false;
+    if (!BenchGame::Start()) return false;
     game->scene()->Run(0.5, 0.02f);
     bebe = Bebe::instance;
     if (!bebe || !bebe->BebeAnimator2 || !bebe->CaraAnimator || !UserManager::instance) return false;
@@ -107,14 +98,6 @@ struct BabySession {
     game->scene()->Frame(kDt);
   }
 
-  ~BabySession() {
-    if (game) {
-      game->Stop();
-      game->Close();
-    }
-    game.reset();
-    std::filesystem::remove_all(dir);
-  }
 };
 
 // Every prefab path the catalogue's Ruta* fields name, anywhere in the file.

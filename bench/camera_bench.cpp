@@ -2,17 +2,12 @@
 // built): with no finger down (it asks the interface what is under the pointer and eases its gaze),
 // with one finger dragging (the orbit step too) and with two fingers pinching.
 // Run: build/bench/bench/mimbelu_bench --benchmark_filter=OrbitCamera
-#include <filesystem>
-#include <memory>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include "app/Game.h"
+#include "BenchGame.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/time/Clock.h"
-#include "engine/time/DateTime.h"
 #include "interaction/OrbitCamera3.h"
 
 namespace mimbelu {
@@ -30,23 +25,17 @@ Touch Dedo(int id, glm::vec2 p, glm::vec2 delta) {
 }
 
 void BM_OrbitCameraFrame(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / ("mimbelu_camera_bench_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  WallClock::Set(std::make_shared<FakeClock>(DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Utc)));
-  GameOptions options;
-  options.dataDir = dir;
-  options.logToFile = false;
-  auto game = std::make_unique<Game>(options);
-  if (!game->Open()) {
+  BenchGame g("mimbelu_camera_bench");
+  if (!g.Open()) {
     state.SkipWithError("the game did not open");
     return;
   }
   Preferences::SetInt("TieneNombre", 1);  // no naming panel over the room
-  if (!game->Start()) {
+  if (!g.Start()) {
     state.SkipWithError("the game did not start");
     return;
   }
-  Scene& scene = *game->scene();
+  Scene& scene = *g.game->scene();
   Screen::SetSize(1366, 768);
   scene.Run(2.0, 0.02f);
   OrbitCamera3* orbita = OrbitCamera3::Main();
@@ -70,11 +59,6 @@ void BM_OrbitCameraFrame(benchmark::State& state) {
   }
   state.counters["over_interface"] = orbita->usuariosobreinterfaz ? 1 : 0;
   Input::Reset();
-  game->Stop();
-  game->Close();
-  game.reset();
-  WallClock::Set(nullptr);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_OrbitCameraFrame)->Arg(kQuieto)->Arg(kUnDedo)->Arg(kPellizco)->Unit(benchmark::kMicrosecond);
 

@@ -3,45 +3,23 @@
 // syncing the rect transforms, arranging the grids and filling the draw lists), and the whole
 // headless game frame around it. The counter says how many graphics the HUD draws, so a figure
 // can be read against what was on screen.
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include "app/Game.h"
+#include "BenchGame.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/time/Clock.h"
-#include "engine/time/DateTime.h"
 #include "engine/ui/Canvas.h"
 #include "ui/InterfaceManager.h"
 
 namespace mimbelu {
 namespace {
 
-struct HudGame {
-  std::filesystem::path dir;
-  std::unique_ptr<Game> game;
-  explicit HudGame(const char* name) {
-    dir = std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    WallClock::Set(std::make_shared<FakeClock>(DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Utc)));
+struct HudGame : BenchGame {
+  explicit HudGame(const char* name) : BenchGame(name) {
     Screen::SetSize(1366, 768);
-    GameOptions options;
-    options.dataDir = dir;
-    options.logToFile = false;
-    game = std::make_unique<Game>(options);
-    if (!game->Open() || !game->Start()) game.reset();
+    if (!Start()) game.reset();
     else game->scene()->Run(1.5, 0.02f);  // the bars are filled and in after one second
-  }
-  ~HudGame() {
-    if (game) {
-      game->Stop();
-      game->Close();
-    }
-    std::filesystem::remove_all(dir);
   }
 };
 

@@ -2,19 +2,14 @@
 // the main camera, the marker's smoothing and, over the baby with a sponge, the rubbing it hands
 // to the vitals. Three placements of the pointer: over the baby with nothing carried, over the
 // baby rubbing with the sponge, and off the baby (the room's wall).
-#include <filesystem>
-#include <memory>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include "app/Game.h"
+#include "BenchGame.h"
 #include "baby/Bebe.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/time/Clock.h"
-#include "engine/time/DateTime.h"
 #include "interaction/UserManager.h"
 
 namespace mimbelu {
@@ -23,18 +18,12 @@ namespace {
 enum Where { kBabyEmptyHanded = 0, kBabyWithSponge = 1, kWall = 2 };
 
 void BM_PointerFrame(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / ("mimbelu_pointer_bench_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  WallClock::Set(std::make_shared<FakeClock>(DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Utc)));
-  GameOptions options;
-  options.dataDir = dir;
-  options.logToFile = false;
-  auto game = std::make_unique<Game>(options);
-  if (!game->Open() || !game->Start()) {
+  BenchGame g("mimbelu_pointer_bench");
+  if (!g.Start()) {
     state.SkipWithError("the game did not start");
     return;
   }
-  Scene& scene = *game->scene();
+  Scene& scene = *g.game->scene();
   scene.Run(0.5, 0.02f);
   Screen::SetSize(1366, 768);
   UserManager* um = UserManager::instance;
@@ -56,11 +45,6 @@ void BM_PointerFrame(benchmark::State& state) {
     um->Update();
   }
   state.counters["over_baby"] = um->SobreBebe ? 1 : 0;
-  game->Stop();
-  game->Close();
-  game.reset();
-  WallClock::Set(nullptr);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PointerFrame)->Arg(kBabyEmptyHanded)->Arg(kBabyWithSponge)->Arg(kWall)->Unit(benchmark::kMicrosecond);
 

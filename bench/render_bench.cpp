@@ -8,16 +8,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
+#include "BenchGame.h"
 #include "app/Game.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/GLRenderer.h"
-#include "engine/time/Clock.h"
-#include "engine/time/DateTime.h"
 
 namespace mimbelu {
 namespace {
@@ -36,16 +34,13 @@ long ResidentKiB() {
   return 0;
 }
 
-struct Session {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mimbelu_render_bench_" + std::to_string(::getpid()));
+struct Session : BenchGame {
   std::unique_ptr<Window> window;
-  std::unique_ptr<Game> game;
   GLRenderer* renderer = nullptr;
 
+  Session() : BenchGame("mimbelu_render_bench") {}
   bool Start(bool draw) {
     Log::SetQuiet(true);
-    std::filesystem::remove_all(dir);
-    WallClock::Set(std::make_shared<FakeClock>(DateTime(2021, 3, 1, 11, 0, 0, DateTimeKind::Utc)));
     if (draw) {
       window = std::make_unique<Window>();
       WindowOptions o;
@@ -53,20 +48,14 @@ struct Session {
       o.vsync = false;  // measure the work, not the display's rate
       if (!window->Open(o)) return false;
     }
-    game = std::make_unique<Game>(GameOptions{.dataDir = dir, .logToFile = false});
-    if (!game->Open() || !game->Start()) return false;
+    if (!BenchGame::Start()) return false;
     if (draw) renderer = &StartRendering(*window, *game->scene(), false);
     game->scene()->Frame(1.0f / 60);
     return true;
   }
   ~Session() {
-    if (game) {
-      game->Stop();
-      game->Close();
-    }
-    game.reset();
+    BenchGame::Stop();  // while the window (and its GL context) is still open
     window.reset();
-    std::filesystem::remove_all(dir);
   }
 };
 
