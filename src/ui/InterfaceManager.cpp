@@ -263,19 +263,6 @@ void InterfaceManager::ponStringEnTiendaNoStatic(std::string s) {
   BannerTiendaString = std::move(s);
 }
 
-void InterfaceManager::SetSfxLvlNoStatic(float v) {
-  NivelEfectos = v;
-  if (EfectosSlider) EfectosSlider->SetValue(v);
-}
-void InterfaceManager::SetMusicLvlNoStatic(float v) {
-  NivelMusica = v;
-  if (MusicaSlider) MusicaSlider->SetValue(v);
-}
-void InterfaceManager::SetInterfaceLvlNoStatic(float v) {
-  NivelInterfaz = v;
-  if (InterfazSlider) InterfazSlider->SetValue(v);
-}
-
 // ---- reward particle -------------------------------------------------------------------------
 
 bool InterfaceManager::ParticlePlace(glm::vec3 s, const RectTransform* particle, glm::vec2& anchored) {
@@ -492,8 +479,6 @@ void InterfaceManager::SlideOutNow(Panel p) {
   }).Ease(TipoDeTransicionPaneles).OnComplete(done);
 }
 
-void InterfaceManager::SacarPanelNombreNoStatic() { SlidePanelIn(Panel::Nombre); }
-
 void InterfaceManager::SacarPanelComprarEstrellasNoStatic() { SlidePanelIn(Panel::ComprarEstrellas); }
 
 // After a purchase: the quantity line, and the item's lock lifted once it is bought.
@@ -526,8 +511,6 @@ void InterfaceManager::PanelTiendaVacioNoStatic() {
   if (dumitiendaAtt)
     for (Transform* child : std::vector<Transform*>(dumitiendaAtt->children())) scene().Destroy(&child->gameObject());
 }
-
-void InterfaceManager::DesplegarPanelAprobacionDeAnunciosNoStatic() { Activate(AprobacionDeAnunciosObjeto, true); }
 
 void InterfaceManager::SacarPanelDesbloquearEscenarioNoStatic(const std::shared_ptr<EscenarioBaseItem>& room) {
   if (!room) {

@@ -1,5 +1,5 @@
-// The panel controls of the interface manager: settings, statistics, name and development, and
-// the slides of the shop's panels. What each panel shows is filled elsewhere; these decide which
+// The slides of the shop's panels (the settings, statistics, name and development panels are in
+// InterfaceManagerAjustes.cpp). What each panel shows is filled elsewhere; these decide which
 // bars and panels make room for which.
 #include "audio/Musicas.h"
 #include "audio/Sonidos.h"
@@ -12,83 +12,6 @@
 #include "vitals/ControlVariables.h"
 
 namespace mimbelu {
-
-namespace {
-// Code points of a UTF-8 text (a name of two letters may be four bytes).
-size_t CodePoints(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-}  // namespace
-
-// ---- settings and statistics: opening one closes the other and makes room -------------------
-
-void InterfaceManager::BotonSacarConfiguracion() {
-  UserManager::Liberar();
-  if (PanelCompraDeItemSacado) CerrarPanelCompraDeItem();
-  if (PanelEstadisticas) BotonCerrarEstadisticas();
-  if (PanelConfig) return;
-  GuardaLeftBarNoStatic();
-  GuardaRightBarNoStatic();
-  GuardaBotonHome();
-  CerrarPanelComprarEstrellas();
-  meteBarraEscenarios();
-  SlidePanelIn(Panel::Config, [this] {
-    // The panel shows the mixer's levels each time it opens.
-    if (EfectosSlider) EfectosSlider->SetValue(NivelEfectos);
-    if (MusicaSlider) MusicaSlider->SetValue(NivelMusica);
-    if (InterfazSlider) InterfazSlider->SetValue(NivelInterfaz);
-  });
-}
-
-void InterfaceManager::BotonCerrarConfiguracion() {
-  SacaBotonHomeNoStatic();
-  SacaLeftBarNoStatic();
-  SacaRightBarNoStatic();
-  SlidePanelOut(Panel::Config);
-}
-
-void InterfaceManager::BotonEstadisticas() {
-  UserManager::Liberar();
-  if (PanelCompraDeItemSacado) CerrarPanelCompraDeItem();
-  if (PanelConfig) BotonCerrarConfiguracion();
-  if (PanelEstadisticas) return;
-  GuardaLeftBarNoStatic();
-  GuardaRightBarNoStatic();
-  GuardaBotonHome();
-  CerrarPanelComprarEstrellas();
-  meteBarraEscenarios();
-  SlidePanelIn(Panel::Estadisticas);
-}
-
-void InterfaceManager::BotonCerrarEstadisticas() {
-  SacaBotonHomeNoStatic();
-  SacaLeftBarNoStatic();
-  SacaRightBarNoStatic();
-  SlidePanelOut(Panel::Estadisticas);
-}
-
-// The development button is hidden at start, so the panel never opens.
-void InterfaceManager::BotonSacarDesarrollo() {}
-
-void InterfaceManager::BotonCerrarDesarrollo() { SlidePanelOut(Panel::Desarrollo); }
-
-// ---- name ------------------------------------------------------------------------------------
-
-void InterfaceManager::BotonNameOK() {
-  const std::string nombre = NameText ? NameText->text() : std::string();
-  if (CodePoints(nombre) < 2) return;  // too short: the panel stays, without a message
-  ControlVariables::SetName(nombre);
-  BotonCerrarNombre();
-}
-
-void InterfaceManager::BotonCerrarNombre() {
-  SacaBotonHomeNoStatic();
-  SacaLeftBarNoStatic();
-  SacaRightBarNoStatic();
-  SlidePanelOut(Panel::Nombre);
-}
 
 // ---- the shop's panels -----------------------------------------------------------------------
 
