@@ -474,20 +474,7 @@ void EscenarioDatabase::bombillaOFF() {
   bombillaEncendida = false;
 }
 
-// ---- unlock notifications ------------------------------------------------------------------
-
-void EscenarioDatabase::CompruebaNotificacionDesbloqueo(const std::shared_ptr<EscenarioBaseItem>& room) {
-  if (instance) instance->CompruebaNotificacionDesbloqueoNoEstatic(room);
-}
-
-void EscenarioDatabase::CompruebaNotificacionDesbloqueoNoEstatic(const std::shared_ptr<EscenarioBaseItem>& room) {
-  if (!room || !room->notificado) return;
-  room->notificado = false;
-  // Cancelling the scheduled notification `room->notificationid` comes with the notification
-  // service (issue 14); the stored flag is cleared now so the service never finds a stale one.
-  Preferences::SetBool(room->id + "notificationbool", false);
-  Preferences::Save();
-}
+// The unlock notifications are in EscenarioDatabaseNotificaciones.cpp.
 
 // ---- stored dates --------------------------------------------------------------------------
 

@@ -108,12 +108,19 @@ class EscenarioDatabase : public Component, public SceneInstance<EscenarioDataba
   void bombillaON();
   void bombillaOFF();
 
-  // ---- unlock notifications ----
+  // ---- unlock notifications (EscenarioDatabaseNotificaciones.cpp) ----
+  // Schedules "Mimbelu" / "<room name> Unlocked !!!" for the end of the free timed unlock of
+  // `room` (its AutomaticUnlockMinutes from now) under the identifier Idnueva, which then moves
+  // on; stores "Idnueva", id + "notificationid" and id + "notificationbool" and flushes.
+  static void ArrancaNotificaciones(const std::shared_ptr<EscenarioBaseItem>& room);
+  void ArrancaNotificacionesNoEstatic(const std::shared_ptr<EscenarioBaseItem>& room);
   // Cancels the pending unlock notification of `room`, if any (a room tile calls it when the
-  // wait has ended; a purchase for stars too). The notification service itself comes with
-  // issue 14: for now the stored "notified" state is cleared, nothing is scheduled or shown.
+  // wait has ended; a purchase for stars too), and stores that none is pending.
   static void CompruebaNotificacionDesbloqueo(const std::shared_ptr<EscenarioBaseItem>& room);
   void CompruebaNotificacionDesbloqueoNoEstatic(const std::shared_ptr<EscenarioBaseItem>& room);
+  // Seconds from the start of the timed unlock of `room` to its notification: the minutes times
+  // 60 in 64 bits, never negative (a huge wait does not wrap round to the past).
+  static int64_t SegundosHastaNotificacion(const EscenarioBaseItem& room);
 
   // Seconds of a timed unlock still to run (negative once it has run out).
   static double SegundosParaDesbloquear(const EscenarioBaseItem& room);

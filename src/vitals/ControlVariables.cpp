@@ -120,6 +120,7 @@ MIMBELU_REFLECT(ControlVariables) {
   r.Method("CambioDeIdioma", &C::CambioDeIdioma);
   r.Method("RefrescaSuciedad", &C::RefrescaSuciedad);
   r.Method("suenalloro", &C::suenalloro);
+  r.Method("ArrancarNotificaciones", &C::ArrancarNotificaciones);
   r.Method("sumaEstrellas", &C::sumaEstrellas);
   r.Method("ActualizaContadorEstrellas", &C::ActualizaContadorEstrellas);
   r.Method("RecompensaConEstrellas", &C::RecompensaConEstrellas);

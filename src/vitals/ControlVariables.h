@@ -145,6 +145,9 @@ class ControlVariables : public Component, public SceneInstance<ControlVariables
   void RefrescaSuciedad(bool siosi);
   // The crying sound (an animation event may call it).
   void suenalloro();
+  // Kept as an entry point by name; the rooms schedule their own unlock notifications
+  // (EscenarioDatabase::ArrancaNotificaciones), so there is nothing for the vitals to do.
+  void ArrancarNotificaciones() {}
 
   // ---- stars ----
   void sumaEstrellas(int cantidad);
