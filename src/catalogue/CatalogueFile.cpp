@@ -299,7 +299,28 @@ struct Parser {
     }
   }
 
+  // Prices and waits that would pay the player or end before they start: reported, and made
+  // "not for sale" (-1) and "no wait" (0).
+  void CheckBase(BaseItemCommon& record, AuthoringError::Section section) {
+    if (record.precioEstrellas < -1) {
+      Error(section, record.id, "precioEstrellas",
+            fmt::format("a price below -1 ({}) is not a price; the record is not for sale (-1)", record.precioEstrellas));
+      record.precioEstrellas = -1;
+    }
+    if (record.AutomaticUnlockMinutes < 0) {
+      Error(section, record.id, "AutomaticUnlockMinutes",
+            fmt::format("a negative wait ({} minutes) is not a wait; it unlocks at once (0)", record.AutomaticUnlockMinutes));
+      record.AutomaticUnlockMinutes = 0;
+    }
+  }
+
   void CheckItem(InterfazBaseItem& item) {
+    CheckBase(item, AuthoringError::Section::Items);
+    if (item.CantidadPorCompra < 1) {
+      Error(AuthoringError::Section::Items, item.id, "CantidadPorCompra",
+            fmt::format("a purchase must add at least one unit (found {}); it adds 1", item.CantidadPorCompra));
+      item.CantidadPorCompra = 1;
+    }
     if (item.satura && item.horaslimite <= 0) {
       Error(AuthoringError::Section::Items, item.id, "horaslimite",
             fmt::format("a saturating item needs a positive horaslimite (found {}); it drains over {} hours",
@@ -390,6 +411,7 @@ Catalogue ParseCatalogue(const json& doc, const std::string& file) {
   p.ParseList(doc, "items", AuthoringError::Section::Items, ItemFields(), out.items);
   p.ParseList(doc, "rooms", AuthoringError::Section::Rooms, RoomFields(), out.rooms);
   for (const auto& item : out.items) p.CheckItem(*item);
+  for (const auto& room : out.rooms) p.CheckBase(*room, AuthoringError::Section::Rooms);
   p.CheckIds();
   // A rooms-only document (a prefab's inline list) has no items to check the ids against.
   if (doc.contains("items")) p.CheckRoomItems();

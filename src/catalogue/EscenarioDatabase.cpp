@@ -57,6 +57,10 @@ MIMBELU_REFLECT(EscenarioDatabase) {
   r.Method("EjecutaComandoItem", &EscenarioDatabase::EjecutaComandoItemDeId);
   r.Method("bombillaON", &EscenarioDatabase::bombillaON);
   r.Method("bombillaOFF", &EscenarioDatabase::bombillaOFF);
+  r.Method("BuyEscenario", &EscenarioDatabase::BuyEscenarioNoEstatic);
+  r.Method("BuyEscenarioNoEstatic", &EscenarioDatabase::BuyEscenarioNoEstatic);
+  // The runner names the room the unlock panel would offer by its id.
+  r.Method("SetCurrentItem", &EscenarioDatabase::SetCurrentItemDeId);
 }
 
 namespace {

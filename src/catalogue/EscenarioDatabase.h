@@ -122,6 +122,24 @@ class EscenarioDatabase : public Component, public SceneInstance<EscenarioDataba
   // 60 in 64 bits, never negative (a huge wait does not wrap round to the past).
   static int64_t SegundosHastaNotificacion(const EscenarioBaseItem& room);
 
+  // ---- buying and unlocking ----
+  // The room of the open unlock panel (`currentItem`): bought for stars while the level is too
+  // low or its timed unlock runs (finished for nothing once the wait is over), otherwise its
+  // free timed unlock starts. Without stars enough: the buy stars panel. Nothing without a room.
+  static void BuyEscenario();
+  void BuyEscenarioNoEstatic();
+  // What a room is for a player at `nivel` (computed, never stored).
+  enum class EstadoEscenario {
+    Comprado,                 // bought: entered when tapped
+    DesbloqueoCumplido,       // its timed unlock has run out: entered, though not yet marked bought
+    Desbloqueandose,          // counting down: the unlock panel offers to finish now for stars
+    BloqueadoNivelBajo,       // locked, level too low: offered for stars
+    BloqueadoNivelAlcanzado,  // locked, level reached: offered as a free unlock after its wait
+  };
+  static EstadoEscenario Estado(const EscenarioBaseItem& room, int nivel);
+  // What the runner calls by name: the room with that id becomes the one a purchase buys.
+  void SetCurrentItemDeId(const std::string& id);
+
   // Seconds of a timed unlock still to run (negative once it has run out).
   static double SegundosParaDesbloquear(const EscenarioBaseItem& room);
   // Locked: not bought and not (unlocking with the time run out).

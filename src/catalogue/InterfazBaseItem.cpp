@@ -33,6 +33,12 @@ template <> std::span<const char* const> EnumNames<InterfazBaseItem::Language>()
 template <> std::span<const char* const> EnumNames<EscenarioBaseItem::Posicion>() { return kPosicion; }
 template <> std::span<const char* const> EnumNames<EscenarioBaseItem::ComportamientoCamara>() { return kComportamientoCamara; }
 
+bool InterfazBaseItem::Usable() const {
+  return (!Comprable || Comprado || consumible) && (!consumible || Cantidad > 0);
+}
+
+bool InterfazBaseItem::EnTienda() const { return (Comprable && !Comprado) || consumible; }
+
 float InterfazBaseItem::DrenajePorHora() const {
   const int32_t horas = horaslimite > 0 ? horaslimite : kHorasLimiteDeReserva;
   return static_cast<float>(limite) / static_cast<float>(horas);

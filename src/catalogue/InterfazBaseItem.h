@@ -87,6 +87,17 @@ struct InterfazBaseItem : BaseItemCommon {
   // Run time only: the object created in the world for this item; null once destroyed.
   Ref<GameObject> objetoEnElJuego;
 
+  // ---- availability: what the item bar, the shop bar and the shop panel show ----
+  // Listed in the room's item bar: free, bought or stocked, and a consumable only while it
+  // has stock left (a stock below 0, from a damaged save, is none).
+  bool Usable() const;
+  // Offered in the room's shop bar: for sale and not yet bought, or a consumable.
+  bool EnTienda() const;
+  // Sold for stars at all: any price below 0 means not for sale.
+  bool SeVende() const { return precioEstrellas >= 0; }
+  // Level-locked in the shop panel: only the buy-now purchase is offered.
+  bool BloqueadoPorNivel(int nivel) const { return nivel < MinimumLevel && !Comprado; }
+
   // Uses per hour by which the recent-use count drains: limite / horaslimite (float division),
   // with kHorasLimiteDeReserva standing in for a non-positive horaslimite so the count stays finite.
   float DrenajePorHora() const;

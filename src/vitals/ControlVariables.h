@@ -171,7 +171,11 @@ class ControlVariables : public Component, public SceneInstance<ControlVariables
   static void AnuncioVisto();
   void AnuncioVistoNoStatic();
   static int DamePrecioEscenario(const EscenarioBaseItem& escenarioval);  // 20000 without an instance
+  // The stars to buy a room: the room rate for each level up to one past its minimum, never
+  // below 0 (a player far above the room's level finishes its unlock for nothing, never for a payment).
   int DamePrecioEscenarioNoStatic(const EscenarioBaseItem& escenarioval) const;
+  // The same for the room with that id (what the runner calls by name); 20000 for an unknown id.
+  int DamePrecioEscenarioDeId(const std::string& id) const;
 
   // ---- care effects (ControlVariablesCuidados.cpp) ----
   // An amount that is not finite is refused with an error line (and false).

@@ -27,6 +27,8 @@ void ControlVariables::ReflejaCuidadosYEstrellas(ClassBuilder<ControlVariables>&
   r.Method("restaEstrellitas", &C::restaEstrellitas);
   r.Method("RafagaDeEstrellitas", &C::RafagaDeEstrellitas);
   r.Method("AnuncioVistoNoStatic", &C::AnuncioVistoNoStatic);
+  r.Method("DamePrecioEscenario", &C::DamePrecioEscenarioDeId);
+  r.Method("DamePrecioEscenarioNoStatic", &C::DamePrecioEscenarioDeId);
   r.Method("alimentar", &C::alimentar);
   r.Method("incrementarFelicidad", &C::incrementarFelicidad);
   r.Method("SalvarFelicidad", &C::SalvarFelicidad);

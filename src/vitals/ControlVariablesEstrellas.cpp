@@ -1,9 +1,13 @@
 // Levels and stars of ControlVariables: level points, earning, spending, the advert reward and
 // the room price. Every change is saved and flushed at once.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "catalogue/EscenarioBaseItem.h"
+#include "catalogue/EscenarioDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
 #include "engine/prefs/Preferences.h"
@@ -95,7 +99,19 @@ int ControlVariables::DamePrecioEscenario(const EscenarioBaseItem& escenarioval)
 }
 
 int ControlVariables::DamePrecioEscenarioNoStatic(const EscenarioBaseItem& escenarioval) const {
-  return ImpuestoPorNivelEscenarios * (escenarioval.MinimumLevel - Level + 1);
+  // In 64 bits, then floored at 0 and capped: a price is never a payment to the player.
+  const int64_t niveles = static_cast<int64_t>(escenarioval.MinimumLevel) - Level.Get() + 1;
+  const int64_t precio = static_cast<int64_t>(ImpuestoPorNivelEscenarios.Get()) * niveles;
+  return static_cast<int>(std::clamp<int64_t>(precio, 0, std::numeric_limits<int32_t>::max()));
+}
+
+int ControlVariables::DamePrecioEscenarioDeId(const std::string& id) const {
+  const auto room = EscenarioDatabase::Find(id);
+  if (!room) {
+    Log::Warning("ControlVariables.DamePrecioEscenario: no room \"" + id + "\"", this);
+    return 20000;
+  }
+  return DamePrecioEscenarioNoStatic(*room);
 }
 
 }  // namespace mimbelu
