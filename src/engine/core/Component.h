@@ -78,6 +78,15 @@ public:
   virtual void OnCollisionExit(const Collision& collision) {}
   virtual void OnParticleCollision(GameObject& other) {}
 
+  // Pointer-over-collider callbacks (raised by MouseEvents before Update, for the primary
+  // pointer over this object's collider).
+  virtual void OnMouseEnter() {}
+  virtual void OnMouseOver() {}
+  virtual void OnMouseExit() {}
+  virtual void OnMouseDown() {}
+  virtual void OnMouseUp() {}
+  virtual void OnMouseUpAsButton() {}
+
 private:
   friend class GameObject;
   friend class Scene;

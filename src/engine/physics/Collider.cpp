@@ -9,6 +9,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/MouseEvents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
@@ -34,7 +35,10 @@ Collider::~Collider() = default;
 
 int Collider::layer() const { return gameObject().layer; }
 
-void Collider::Awake() { scene().System<PhysicsWorld>(); }
+void Collider::Awake() {
+  scene().System<PhysicsWorld>();
+  scene().System<MouseEvents>();  // a collider is what the pointer can be over
+}
 
 void Collider::OnEnable() { scene().System<PhysicsWorld>().AddCollider(*this); }
 

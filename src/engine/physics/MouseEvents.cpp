@@ -1,0 +1,67 @@
+#include "engine/physics/MouseEvents.h"
+
+#include <algorithm>
+
+#include "engine/core/Project.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+
+namespace mimbelu {
+
+namespace {
+constexpr int kIgnoreRaycastLayer = 2;
+}
+
+GameObject* MouseEvents::Pick() const {
+  cameras_ = scene().FindObjectsOfType<Camera>();
+  std::erase_if(cameras_, [](const Camera* c) { return !c->enabled() || c->targetTexture; });
+  // Highest depth first; cameras of equal depth in creation order.
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth > b->depth; });
+  const glm::vec2 p = Input::pointerPosition();
+  const glm::vec2 screen(Screen::width(), Screen::height());
+  for (const Camera* cam : cameras_) {
+    const glm::vec2 origin(cam->rect.x * screen.x, cam->rect.y * screen.y);
+    const glm::vec2 size = cam->PixelSize();
+    if (size.x <= 0 || size.y <= 0) continue;
+    if (p.x < origin.x || p.y < origin.y || p.x >= origin.x + size.x || p.y >= origin.y + size.y) continue;
+    const uint32_t mask = cam->cullingMask & ~LayerMask::Bit(kIgnoreRaycastLayer);
+    if (mask == 0) continue;
+    RaycastHit hit;
+    if (Physics::Raycast(cam->ScreenPointToRay(p), hit, cam->farClipPlane, mask)) return hit.gameObject();
+  }
+  return nullptr;
+}
+
+void MouseEvents::Send(GameObject& go, void (Component::*callback)(), const char* what) {
+  const Ref<GameObject> target(&go);
+  for (Component* c : go.GetComponents<Component>()) {
+    if (!target) return;  // a callback destroyed the object at once
+    if (!c->isActiveAndEnabled()) continue;
+    Scene::Guard(what, c, [c, callback] { (c->*callback)(); });
+  }
+}
+
+void MouseEvents::PreUpdate(float) {
+  GameObject* now = Pick();
+  if (GameObject* before = hovered_.Get(); before != now) {
+    hovered_.Reset(now);
+    if (before) Send(*before, &Component::OnMouseExit, "OnMouseExit");
+    if (now) Send(*now, &Component::OnMouseEnter, "OnMouseEnter");
+  }
+  if (GameObject* h = hovered_.Get()) Send(*h, &Component::OnMouseOver, "OnMouseOver");
+  if (Input::GetPointerDown()) {
+    pressed_.Reset(hovered_.Get());
+    if (GameObject* d = pressed_.Get()) Send(*d, &Component::OnMouseDown, "OnMouseDown");
+  }
+  if (Input::GetPointerUp()) {
+    GameObject* up = pressed_.Get();
+    pressed_.Reset();
+    if (up) {
+      Send(*up, &Component::OnMouseUp, "OnMouseUp");
+      if (up == hovered_.Get()) Send(*up, &Component::OnMouseUpAsButton, "OnMouseUpAsButton");
+    }
+  }
+}
+
+}  // namespace mimbelu
