@@ -2,13 +2,14 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Project.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
 #include "interaction/Arrastre.h"
+#include "interaction/EnemyAI.h"
 
 namespace mimbelu {
 
@@ -19,6 +20,7 @@ MIMBELU_REFLECT(MascotaArrastrable) {
   r.Field("smoothTime", &M::smoothTime);
   r.Field("moviendo", &M::moviendo);
   r.Method("EmpiezaAmover", &M::EmpiezaAmover);
+  r.Method("SeLleva", &M::SeLleva);
   r.Method("Sueltalo", &M::Sueltalo);
   r.Method("Activar", &M::Activar);
   r.Method("Borrar", &M::Borrar);
@@ -34,39 +36,46 @@ void MascotaArrastrable::Awake() {
 }
 
 void MascotaArrastrable::Update() {
-  if (moviendo) {
-    Arrastre::SigueAlDedo(gameObject(), velocity, smoothTime);
-    if (Input::GetPointerUp()) Sueltalo();
-  }
-  if (Arrastre::ToqueSobre(gameObject())) {
-    Log::Message("pick:", &gameObject());
-    EmpiezaAmover();
-  }
+  if (moviendo && Arrastre::Arrastra(gameObject(), velocity, smoothTime)) Sueltalo();
+  if (Arrastre::Cogido(gameObject())) EmpiezaAmover();
 }
 
 void MascotaArrastrable::ComportamientoPropio(bool encendido) {
-  if (Component* ai = gameObject().GetComponent("EnemyAI")) ai->SetEnabled(encendido);
+  for (EnemyAI* ai : gameObject().GetComponents<EnemyAI>()) ai->SetEnabled(encendido);
+}
+
+void MascotaArrastrable::RecuerdaCapas(GameObject& objeto) {
+  capas.emplace_back(Ref<GameObject>(&objeto), objeto.layer);
+  for (Transform* hijo : objeto.transform().children()) RecuerdaCapas(hijo->gameObject());
+}
+
+void MascotaArrastrable::DevuelveCapas() {
+  for (auto& [objeto, capa] : capas)
+    if (objeto) objeto->layer = capa;
+  capas.clear();
+}
+
+void MascotaArrastrable::SeLleva() {
+  llevada = true;
+  capas.clear();
+  RecuerdaCapas(gameObject());
+  ComportamientoPropio(false);
 }
 
 void MascotaArrastrable::EmpiezaAmover() {
-  if (Arrastre::AlgoSeArrastra(scene())) return;
-  if (rb) {
-    rb->isKinematic = true;
-    rb->detectCollisions = false;
-  }
+  if (!Arrastre::Coge(gameObject(), rb.Get(), animatorController.Get())) return;
   moviendo = true;
   ComportamientoPropio(false);
-  if (animatorController) {
-    animatorController->ResetTrigger("activado");
-    animatorController->SetTrigger("arrastrado");
-  }
 }
 
 void MascotaArrastrable::Sueltalo() {
   moviendo = false;
+  llevada = false;
+  DevuelveCapas();
   glm::vec3 suelo;
-  if (Arrastre::SueloBajo(transform().position(), suelo)) {
-    if (animatorController) animatorController->SetTrigger("activado");
+  if (LayerMask::NameToLayer("Ground") < 0) {
+    Log::Warning("MascotaArrastrable: the project has no layer \"Ground\"; the pet stays where it was let go", this);
+  } else if (Arrastre::Aterriza(transform().position(), animatorController.Get(), suelo)) {
     Tween::MoveY(gameObject(), suelo.y + kSobreElSuelo, kSegundosAterrizaje)
         .Ease(Ease::OutQuad)
         .OnComplete([this] { Activar(); });

@@ -3,11 +3,14 @@
 // over the floor surface (layer 18) and puts down on the ground, where it settles in half a
 // second and roams again. Its own behaviour (`EnemyAI`, on the same object) is off while held.
 //
+//   UserManager: mascota->SeLleva();      // taken from the item bar, hangs on the pointer
 //   UserManager: mascota->Sueltalo();     // the pointer lifted while carrying the pet
 //   EscenarioDatabase: mascota->Borrar(); // every pet goes on a room refresh
 //
-// The pets' behaviour itself and their spawning from the item bar complete with the toys and
-// pets work; the drag, the drop and the single-drag rule are here.
+// A pet on the pointer draws over the scene (layer "top"); the drop gives it back the layers it
+// had, so that a finger can pick it up again from the floor.
+#include <utility>
+#include <vector>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -31,16 +34,26 @@ class MascotaArrastrable : public Component {
   bool moviendo = false;
 
   void EmpiezaAmover();
+  // Hung on the pointer's carrying point: counts as dragged (its behaviour off) until dropped.
+  // Call before the carried object is given the layer "top".
+  void SeLleva();
   void Sueltalo();
   void Activar();
   void Borrar();
+
+  // Dragged by a finger or carried on the pointer: nothing else may be dragged meanwhile.
+  bool Arrastrada() const { return moviendo || llevada; }
 
   void Awake() override;
   void Update() override;
 
 private:
-  // The pet's own behaviour ("EnemyAI"), found by name: it comes with the pets work.
   void ComportamientoPropio(bool encendido);
+  void RecuerdaCapas(GameObject& objeto);
+  void DevuelveCapas();
+
+  bool llevada = false;
+  std::vector<std::pair<Ref<GameObject>, int>> capas;  // the layers it had before it was carried
 };
 
 }  // namespace mimbelu

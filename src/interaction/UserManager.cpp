@@ -122,6 +122,8 @@ void UserManager::Clicked(const std::shared_ptr<InterfazBaseItem>& item) {
   }
   GameObject* objeto = Instantiate(*prefab, punto->position(), punto->rotation(), punto);
   if (!objeto) return;
+  // A pet hanging on the pointer must not walk off it, and gets its own layers back when dropped.
+  if (auto* mascota = objeto->GetComponent<MascotaArrastrable>()) mascota->SeLleva();
   if (item->MsgUser != Msg::ModoPeluches) {
     const int top = LayerMask::NameToLayer("top");
     if (top >= 0) SetLayerRecursively(objeto, top);
