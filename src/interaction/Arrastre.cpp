@@ -1,6 +1,8 @@
 #include "interaction/Arrastre.h"
 
 #include "baby/Bebe.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Project.h"
 #include "engine/core/Scene.h"
@@ -8,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/render/Camera.h"
@@ -33,8 +36,9 @@ bool ToqueEmpieza() {
 }
 
 bool AlgoSeArrastra(const Scene& scene) {
+  // A pet hanging on the pointer, taken from the item bar, is being carried too.
   for (const MascotaArrastrable* m : scene.FindObjectsOfType<MascotaArrastrable>())
-    if (m->moviendo) return true;
+    if (m->Arrastrada()) return true;
   for (const ObjetoArrastrable* o : scene.FindObjectsOfType<ObjetoArrastrable>())
     if (o->moviendo) return true;
   for (const Bebe* b : scene.FindObjectsOfType<Bebe>())
@@ -67,6 +71,36 @@ bool ToqueSobre(const GameObject& objeto) {
   if (!Physics::Raycast(ray, hit, kAlcanceCoger, LayerMask::Bit(LayerMask::NameToLayer("Arrastrables")))) return false;
   const GameObject* tocado = hit.gameObject();
   return tocado && (tocado == &objeto || tocado->transform().IsChildOf(objeto.transform()));
+}
+
+bool Arrastra(GameObject& objeto, glm::vec3& velocity, float smoothTime) {
+  SigueAlDedo(objeto, velocity, smoothTime);
+  return Input::GetPointerUp();
+}
+
+bool Cogido(GameObject& objeto) {
+  if (!ToqueSobre(objeto)) return false;
+  Log::Message("pick:", &objeto);
+  return true;
+}
+
+bool Coge(const GameObject& objeto, Rigidbody* rb, Animator* anim) {
+  if (AlgoSeArrastra(objeto.scene())) return false;
+  if (rb) {
+    rb->isKinematic = true;
+    rb->detectCollisions = false;
+  }
+  if (anim) {
+    anim->ResetTrigger("activado");
+    anim->SetTrigger("arrastrado");
+  }
+  return true;
+}
+
+bool Aterriza(const glm::vec3& desde, Animator* anim, glm::vec3& suelo) {
+  if (!SueloBajo(desde, suelo)) return false;
+  if (anim) anim->SetTrigger("activado");
+  return true;
 }
 
 void ActivaComportamientos(GameObject& objeto) {

@@ -3,16 +3,24 @@
 // touch through the main camera, the slide over the drag surface (layer 18), and the rule that
 // only one thing is dragged at a time.
 //
-//   Ray ray;
-//   if (Arrastre::RayoDelToque(scene(), ray)) ...   // false without a main camera
-//   if (Arrastre::AlgoSeArrastra(scene())) return;  // someone else is being dragged
+// A draggable (toy or pet) runs the same three steps; only what it does around them differs:
+//
+//   void Update() {
+//     if (moviendo && Arrastre::Arrastra(gameObject(), velocity, smoothTime)) Sueltalo();
+//     if (Arrastre::Cogido(gameObject())) EmpiezaAmover();
+//   }
+//   void EmpiezaAmover() { if (!Arrastre::Coge(gameObject(), rb, animatorController)) return; moviendo = true; }
+//   void Sueltalo() { moviendo = false; glm::vec3 suelo;
+//                     if (Arrastre::Aterriza(transform().position(), animatorController, suelo)) Activar(); }
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ray.h"
 
 namespace mimbelu {
 
+class Animator;
 class GameObject;
+class Rigidbody;
 class Scene;
 
 namespace Arrastre {
@@ -27,7 +35,7 @@ bool RayoDelToque(const Scene& scene, Ray& ray);
 // Exactly one touch, which began in this frame on the scene: a tap on a button or a panel lying
 // over the baby or a toy picks nothing up.
 bool ToqueEmpieza();
-// Any pet, toy or baby with `moviendo` set.
+// Any pet, toy or baby with `moviendo` set, or a pet carried on the pointer.
 bool AlgoSeArrastra(const Scene& scene);
 // Moves `objeto` towards the drag surface under the finger, critically damped.
 void SigueAlDedo(GameObject& objeto, glm::vec3& velocity, float smoothTime);
@@ -35,6 +43,17 @@ void SigueAlDedo(GameObject& objeto, glm::vec3& velocity, float smoothTime);
 bool SueloBajo(const glm::vec3& desde, glm::vec3& punto);
 // True when the touch that began this frame hits `objeto` (or a child) on the layer "Arrastrables".
 bool ToqueSobre(const GameObject& objeto);
+// The dragging frame: slides `objeto` towards the finger; true when the primary pointer was
+// released in this frame (the caller lets go).
+bool Arrastra(GameObject& objeto, glm::vec3& velocity, float smoothTime);
+// A touch that began this frame on `objeto`: logs "pick:" with it, true (the caller picks it up).
+bool Cogido(GameObject& objeto);
+// Picking up under the one-at-a-time rule: false, and nothing done, while anything is dragged;
+// otherwise the body is made kinematic without collisions and "arrastrado" fires ("activado"
+// reset). Both the body and the controller may be absent. The caller sets its `moviendo`.
+bool Coge(const GameObject& objeto, Rigidbody* rb, Animator* anim);
+// Letting go: the "Ground" point below `desde`; on a hit "activado" fires and true is returned.
+bool Aterriza(const glm::vec3& desde, Animator* anim, glm::vec3& suelo);
 // Switches on every behaviour of `objeto` (not its transform, colliders or renderers).
 void ActivaComportamientos(GameObject& objeto);
 

@@ -1,12 +1,10 @@
 #include "interaction/ObjetoArrastrable.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "interaction/Arrastre.h"
@@ -38,39 +36,24 @@ void ObjetoArrastrable::Start() { oldpos = transform().position(); }
 
 void ObjetoArrastrable::Update() {
   const glm::vec3 p = transform().position();
-  const float dt = Time::deltaTime();
-  Velocidad = dt > 0 ? (p - oldpos) / dt : glm::vec3(0.0f);
+  // A frame of no time (a pause, a hitch) keeps the last speed: dividing by it would throw the
+  // toy with an infinite velocity.
+  if (const float dt = Time::deltaTime(); dt > 0) Velocidad = (p - oldpos) / dt;
   oldpos = p;
-  if (moviendo) {
-    Arrastre::SigueAlDedo(gameObject(), velocity, smoothTime);
-    if (Input::GetPointerUp()) Sueltalo();
-  }
-  if (Arrastre::ToqueSobre(gameObject())) {
-    Log::Message("pick:", &gameObject());
-    EmpiezaAmover();
-  }
+  if (moviendo && Arrastre::Arrastra(gameObject(), velocity, smoothTime)) Sueltalo();
+  if (Arrastre::Cogido(gameObject())) EmpiezaAmover();
 }
 
 void ObjetoArrastrable::EmpiezaAmover() {
-  if (Arrastre::AlgoSeArrastra(scene())) return;
-  if (rb) {
-    rb->isKinematic = true;
-    rb->detectCollisions = false;
-  }
+  if (!Arrastre::Coge(gameObject(), rb, animatorController)) return;
   moviendo = true;
-  if (animatorController) {
-    animatorController->ResetTrigger("activado");
-    animatorController->SetTrigger("arrastrado");
-  }
 }
 
 void ObjetoArrastrable::Sueltalo() {
   moviendo = false;
   glm::vec3 suelo;
-  // Without ground below, the toy stays where it was let go, still held by nothing.
-  if (!Arrastre::SueloBajo(transform().position(), suelo)) return;
-  if (animatorController) animatorController->SetTrigger("activado");
-  Activar();
+  // Without ground below, the toy stays where it was let go, kinematic, to be picked again.
+  if (Arrastre::Aterriza(transform().position(), animatorController, suelo)) Activar();
 }
 
 void ObjetoArrastrable::Activar() {

@@ -6,8 +6,8 @@
 //   if (toy->moviendo) ...          // one thing is dragged at a time
 //   toy->Borrar();                  // the room is refreshed
 //
-// The toys' full set (spawning from the item bar, the interface zones) completes with the toys
-// and pets work; the drag, the throw and the fields the baby reads are here.
+// Its pick, drag and drop steps are the ones pets share (Arrastre.h). The toys of the rooms are
+// prefabs/juguetes/*: layer "Arrastrables", a body, a collider and a little controller.
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"

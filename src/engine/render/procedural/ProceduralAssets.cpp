@@ -8,6 +8,7 @@
 #include "engine/render/procedural/MeshGenerators.h"
 #include "engine/render/procedural/RoomMeshes.h"
 #include "engine/render/procedural/TextureGenerators.h"
+#include "engine/render/procedural/ToyMeshes.h"
 #include "engine/resources/Resources.h"
 
 namespace mimbelu {
@@ -96,6 +97,7 @@ void RegisterProceduralAssets() {
   RegisterBabyMeshes();
   RegisterItemMeshes();
   RegisterRoomMeshes();
+  RegisterToyMeshes();
 }
 
 namespace {
