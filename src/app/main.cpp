@@ -20,6 +20,7 @@
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/SystemLocale.h"
 #include "engine/platform/Window.h"
+#include "engine/services/NotificationsDesktop.h"
 #include "engine/time/TimeZone.h"
 
 namespace {
@@ -45,7 +46,10 @@ void PrintHelp(std::ostream& out) {
          "                      (.png or .jpg) and exit\n"
          "  --frames N          with --screenshot: frames to render first (default 60)\n"
          "  --gallery           show the interface widget gallery instead of the game\n"
-         "                      (escape closes it)\n\n"
+         "                      (escape closes it)\n"
+         "  --notify ID         show the stored notification ID of the data directory on\n"
+         "                      the desktop and exit (what its timer runs); 1 when it is\n"
+         "                      unknown or cannot be shown\n\n"
          "SIGHUP, SIGINT and SIGTERM save the game and end it (exit code 128 + signal).\n"
          "A headless run exits 1 when a command failed or the log recorded an error.\n\n"
          "Scenario commands (one a line, # starts a comment line; a query prints\n"
@@ -83,6 +87,19 @@ bool LooksLikeLocale(const std::string& locale) {
 }
 
 bool SayStopped() {
+// `--notify ID`: what the per-user timer of a scheduled notification runs, with the game closed
+// or open. Only the notification file of the data directory is read; the saved game is not opened.
+int ShowStoredNotification(const std::filesystem::path& dataDir, int32_t id) {
+  std::error_code ec;
+  const std::filesystem::path dir = dataDir.empty() ? dataDir : std::filesystem::canonical(dataDir, ec);
+  if (dir.empty() || ec || !std::filesystem::is_directory(dir, ec)) {
+    std::cerr << "mimbelu: no data directory " << dataDir.string() << '\n';
+    return 1;
+  }
+  mimbelu::DesktopNotifications desktop(dir, {});
+  return desktop.ShowStored(id) ? 0 : 1;
+}
+
   const int signal = mimbelu::QuitSignals::Received();
   if (signal) std::cerr << "mimbelu: stopped by " << mimbelu::QuitSignals::Name(signal) << '\n';
   return signal != 0;
@@ -99,6 +116,7 @@ int main(int argc, char** argv) {
   int frames = 60;
   uint64_t seed = 1;
 
+  std::optional<int32_t> notify;
   bool gallery = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -112,7 +130,8 @@ int main(int argc, char** argv) {
       return Usage("unexpected argument \"" + arg + "\"");
     }
     const bool takesValue = arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--tz" ||
-                            arg == "--seed" || arg == "--screenshot" || arg == "--frames" || arg == "--locale";
+                            arg == "--seed" || arg == "--screenshot" || arg == "--frames" || arg == "--locale" ||
+                            arg == "--notify";
     const bool known = takesValue || arg == "--help" || arg == "-h" || arg == "--version" || arg == "--headless" ||
                        arg == "--gallery";
     if (!known) return Usage("unknown option " + arg);
@@ -150,6 +169,12 @@ int main(int argc, char** argv) {
     } else if (arg == "--screenshot") {
       screenshot = v;
     } else if (arg == "--frames") {
+    } else if (arg == "--notify") {
+      int32_t id = 0;
+      const auto res = std::from_chars(v.data(), v.data() + v.size(), id);
+      if (res.ec != std::errc() || res.ptr != v.data() + v.size())
+        return Usage("--notify needs a notification number");
+      notify = id;
       const auto res = std::from_chars(v.data(), v.data() + v.size(), frames);
       if (res.ec != std::errc() || res.ptr != v.data() + v.size() || frames < 1 || frames > 100000)
         return Usage("--frames needs a whole number from 1 to 100000");
@@ -161,6 +186,10 @@ int main(int argc, char** argv) {
   }
   if (gallery) options.scenePrefab = "prefabs/gallery";
 
+  if (notify) {
+    if (headless || script || screenshot || gallery) return Usage("--notify only shows a notification; it runs no game");
+    return ShowStoredNotification(options.dataDir, *notify);
+  }
   if (tz && !TimeZone::Set(*tz)) return Usage("unknown time zone " + *tz);
   if (locale) SystemLocale::Set(*locale);
   Random::InitState(seed);
@@ -178,6 +207,14 @@ int main(int argc, char** argv) {
     // The store has logged the warning (and the log reaches stderr); the player gets a box.
     if (!game.openWarning().empty() && !screenshot) Window::ShowMessage("Mimbelu", game.openWarning(), false);
     WindowedOptions w;
+    // Notifications reach the desktop only when the player runs the game; the scheduled ones
+    // whose time came while no timer could fire are shown now.
+    std::shared_ptr<DesktopNotifications> notifications;
+    if (!screenshot && !gallery) {
+      notifications = std::make_shared<DesktopNotifications>(game.dataDir(), CurrentExecutable());
+      Services::SetNotifications(notifications);
+      notifications->ShowDue();
+    }
     if (screenshot) w.screenshot = *screenshot;
     w.frames = frames;
     w.quitOnEscape = gallery;
