@@ -96,7 +96,7 @@ struct InterfazBaseItem : BaseItemCommon {
   // Sold for stars at all: any price below 0 means not for sale.
   bool SeVende() const { return precioEstrellas >= 0; }
   // Level-locked in the shop panel: only the buy-now purchase is offered.
-  bool BloqueadoPorNivel(int nivel) const { return nivel < MinimumLevel && !Comprado; }
+  bool BloqueadoPorNivel(int nivel) const;
 
   // Uses per hour by which the recent-use count drains: limite / horaslimite (float division),
   // with kHorasLimiteDeReserva standing in for a non-positive horaslimite so the count stays finite.
@@ -105,6 +105,13 @@ struct InterfazBaseItem : BaseItemCommon {
   // 0; a clock set back drains nothing, and a count that is not a number reads as 0.
   float CuentaDrenada() const;
 };
+
+// Level-locked for a player at `nivel`: below the record's minimum level and not bought (what
+// the shop tile and the shop panel show as a padlock; any record, item or room).
+inline bool BloqueadoPorNivel(const BaseItemCommon& record, int nivel) {
+  return nivel < record.MinimumLevel && !record.Comprado;
+}
+inline bool InterfazBaseItem::BloqueadoPorNivel(int nivel) const { return mimbelu::BloqueadoPorNivel(*this, nivel); }
 
 // Names of an enum's values indexed by number; EnumName gives "?" for a number out of range.
 template <class E> std::span<const char* const> EnumNames();

@@ -580,8 +580,7 @@ std::vector<std::shared_ptr<BaseItemCommon>> InterfaceManager::ItemsForLeftBar(c
       Log::Warning("PopulateLeftBar: unknown item \"" + id + "\" skipped");
       continue;
     }
-    const bool usable = item->consumible ? item->Cantidad != 0 : (!item->Comprable || item->Comprado);
-    if (usable) out.push_back(item);
+    if (item->Usable()) out.push_back(item);
   }
   return out;
 }
@@ -599,7 +598,7 @@ std::vector<std::shared_ptr<BaseItemCommon>> InterfaceManager::ItemsForRightBar(
       Log::Warning("PopulateRightBar: unknown item \"" + id + "\" skipped");
       continue;
     }
-    if ((item->Comprable && !item->Comprado) || item->consumible) out.push_back(item);
+    if (item->EnTienda()) out.push_back(item);
   }
   // A new order at every fill: each place swaps with itself or a later one.
   const int n = static_cast<int>(out.size());

@@ -112,8 +112,7 @@ void BotonTienda::OnSetted() {
   if (!tile || !tile->itemAtt) return;
   const BaseItemCommon& record = *tile->itemAtt;
   SetText(precio, std::to_string(record.precioEstrellas));
-  const bool reachable = ControlVariables::GetLevel() >= record.MinimumLevel || record.Comprado;
-  if (reachable) {
+  if (!BloqueadoPorNivel(record, ControlVariables::GetLevel())) {
     SetText(tile->Text, "");
     if (Image* c = candado.Get()) c->SetEnabled(false);
   } else {
