@@ -8,6 +8,9 @@ Every set is built around the world origin and opens towards +X, where the orbit
   "Suelo"          the floor, on "Ground"; "SueloGateo" the drag surface, on "Suelo" (18), above it
   furniture and walls on "Escenario" (8); nothing on "BloqueoCamara" (10), which stops the orbit
   while the pointer is over it, since the orbit never reaches a wall
+  "Juguetes"       the draggable toys lying about (prefabs/juguetes/*, layer "Arrastrables"), in the
+                   garden, where the baby crawls; toys bounce off walls and the garden's
+                   fence, and pass through the room collision on "ColisionEscenario" (bushes, trees)
 The furniture meshes are procedural/room/<name> (src/engine/render/procedural/RoomMeshes.cpp); the
 heights the baby rests on below must match RoomHeights there.
 
@@ -139,9 +142,26 @@ def floor(texture, scale, size=(FRONT - BACK, 2 * SLIDE_HALF), center=((FRONT + 
 
 
 def drag_surface(size, center=(0, 0), height=1.5):
-    """The surface a dragged baby follows: invisible, `height` above the floor."""
-    return obj("SueloGateo", pos=(center[0], height, center[1]), layer="Suelo",
-               components=[box((size[0], 0.1, size[1]), (0, -0.05, 0))])
+    """The surface a dragged baby or toy follows: invisible, `height` above the floor. A trigger,
+    so the pointer's rays find it while the toys lying on the floor below it never touch it."""
+    surface = box((size[0], 0.1, size[1]), (0, -0.05, 0))
+    surface["isTrigger"] = True
+    return obj("SueloGateo", pos=(center[0], height, center[1]), layer="Suelo", components=[surface])
+
+
+def toy(kind, name, pos, yaw=0):
+    """A draggable toy from prefabs/juguetes/<kind>; `pos` is where its middle rests."""
+    return {"prefab": "prefabs/juguetes/" + kind, "name": name,
+            "transform": {"position": r3(pos), "rotation": r3((0, yaw, 0))}}
+
+
+def toys(*placed):
+    return obj("Juguetes", children=[toy(*t) for t in placed])
+
+
+def room_collision(name, pos, size):
+    """Room collision on "ColisionEscenario": solid for the room, passed through by draggables."""
+    return obj(name, pos=pos, layer="ColisionEscenario", components=[box(size, (0, size[1] / 2, 0))])
 
 
 def shell(wall_texture, wall_scale=(3, 1), side_tint=(0.94, 0.96, 1.0, 1)):
@@ -339,14 +359,20 @@ def jardin():
               for i, p in enumerate(((-15.5, 0, -15.5), (-15.5, 0, 15.5), (15.5, 0, -15.5), (15.5, 0, 15.5),
                                      (-22, 0, -4), (-21, 0, 20)))]
     flowers = [furniture("Flores{}".format(i), "flores", p) for i, p in enumerate(((-15.8, 0, -6.5), (-15.8, 0, 6.5)))]
+    # The bushes inside the fence hold the baby and pets back; a thrown toy rolls through them.
+    hedges = obj("ColisionEscenario", layer="ColisionEscenario", children=[
+        room_collision("Seto{}".format(i), p, (2.6, 2.4, 2.6))
+        for i, p in enumerate(((-15.5, 0, -15.5), (-15.5, 0, 15.5), (15.5, 0, -15.5), (15.5, 0, 15.5)))])
     return room("jardin", [
         # The lawn reaches half a switch's slide along Z, as the rooms' floors do, so the two
         # sliding sets never lay one floor over the other.
         drawn("Suelo", "procedural/plane?x=140&z={}&divisions=16".format(int(2 * SLIDE_HALF)), (0, 0, 0),
               [textured(grass, (40, 40 * 2 * SLIDE_HALF / 140))], layer="Ground",
               collider=box((140, 0.02, 2 * SLIDE_HALF), (0, -0.01, 0))),
-        *fences, *trees, *bushes, *flowers,
-        drawn("Pelota", "procedural/item/pelota", (12, 1.0, -13), [plain()]),
+        *fences, *trees, *bushes, *flowers, hedges,
+        toys(("pelota", "Pelota", (-3.5, 0.9, -3.2)), ("osito", "Osito", (-7, 1.3, 4.6), 65),
+             ("coche", "Coche", (-10, 0.9, -3.5), 125), ("torre", "Torre", (-7.5, 1.43, -1.2), 0),
+             ("cubo_rojo", "CuboRojo", (-4.5, 0.55, 1.2), 10), ("cubo_azul", "CuboAzul", (-5.2, 0.55, 2.6), 35)),
         drag_surface((2 * FENCE - 2, 2 * FENCE - 2)),
         # Daylight: the garden lies beyond the room light's reach. The light switch leaves the sun
         # alone (only the room light "Luz" and the ambient colours change).

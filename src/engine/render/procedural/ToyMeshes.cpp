@@ -77,7 +77,7 @@ std::shared_ptr<Mesh> Tower() {
   return Done(b);
 }
 
-// A soft ball: yellow with red stars dotted round it and a blue band, the origin at its centre.
+// A soft ball: yellow with red spots dotted round it and a blue band, the origin at its centre.
 std::shared_ptr<Mesh> SoftBall() {
   constexpr float kRadio = 0.9f;
   auto m = MakeEllipsoid(vec3(kRadio), 36, 24);
