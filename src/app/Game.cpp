@@ -13,10 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/PlatformSettings.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/AnalyticsJsonLines.h"
+#include "engine/services/Links.h"
 
 namespace mimbelu {
 
@@ -41,6 +43,9 @@ bool Game::Open() {
   namespace fs = std::filesystem;
   if (!options_.assetsDir.empty()) AssetsDir::Set(options_.assetsDir);
   ProjectSettings::Load(AssetsDir::Get() / "project.json");
+  // The platform's own settings: the services take what they need from them here.
+  PlatformSettings::Load(AssetsDir::Get() / "settings.json");
+  Services::SetLinkTargets(PlatformSettings::Strings("/links"));
 
   const auto fail = [this](std::string error) {
     openError_ = std::move(error);

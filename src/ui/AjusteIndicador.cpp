@@ -1,0 +1,37 @@
+#include "ui/AjusteIndicador.h"
+
+#include "audio/ConfigManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/ui/Text.h"
+#include "localization/LocalizationManager.h"
+
+namespace mimbelu {
+
+MIMBELU_REFLECT(AjusteIndicador) {
+  r.Field("ajuste", &AjusteIndicador::ajuste);
+  r.Method("Encendido", &AjusteIndicador::Encendido);
+}
+
+void AjusteIndicador::Awake() {
+  texto_ = GetComponent<Text>();
+  if (!texto_) Log::Warning("AjusteIndicador: no text on its object to show the setting", this);
+  if (ajuste != "musica" && ajuste != "efectos")
+    Log::Warning("AjusteIndicador: \"" + ajuste + "\" is neither musica nor efectos; shown as music", this);
+}
+
+bool AjusteIndicador::Encendido() const {
+  const ConfigManager* config = ConfigManager::instance;
+  if (!config) return true;
+  return ajuste == "efectos" ? config->Efectos() : config->Musica();
+}
+
+void AjusteIndicador::Update() {
+  if (!texto_) return;
+  // Looked up each frame: a language change shows at once, and the lookup is a short list scan.
+  const std::string s = LocalizationManager::GetText(Encendido() ? "On" : "Off");
+  if (texto_->text != s) texto_->text = s;
+}
+
+}  // namespace mimbelu
