@@ -494,13 +494,61 @@ def panel(name, size_delta, y, title_key, children, close_calls):
                 [panel_image(CREAM_SOLID, raycast=True)], kids, active=False)
 
 
-def volume_row(name, key, y):
+def volume_row(name, key, y, method):
+    """A volume slider in the mixer's decibels; moving it calls the settings manager, which sets
+    the mixer (the mixer shows its level back on the slider)."""
+    slider = slider_at(f"PanelConfiguracion/Volumen/{name}", "Slider",
+                       rect((0, 0.5), (1, 0.5), (0, 0.5), (280, 0), (-280, 26)), BLUE, max_value=0,
+                       interactive=True)
+    for c in slider["components"]:
+        if c.get("type") == "Slider":
+            c["onValueChanged"] = [call("", method, component="ConfigManager")]
     return node(name, rect((0.5, 1), (0.5, 1), (0.5, 1), (0, y), (760, 50)), [], [
         label("Nombre", corner(0, 0.5, (0, 0), (260, 40), pivot=(0, 0.5)), key, 22, 3, PLUM),
-        slider_at(f"PanelConfiguracion/Volumen/{name}", "Slider",
-                  rect((0, 0.5), (1, 0.5), (0, 0.5), (280, 0), (-280, 26)), BLUE, max_value=0,
-                  interactive=True),
+        slider,
     ])
+
+
+# The settings panel's languages, in identifier order (the language files' IDs).
+LANGUAGE_CODES = ["EN", "JA", "KO", "ZH", "DE", "FR", "PT", "ES", "IT"]
+
+
+def settings_controls():
+    """Music and sound switches (with their On/Off state), the language buttons and the four
+    links; every control calls the settings manager on the interface's root."""
+    def toggle(name, key, x, method, ajuste):
+        return node(name, corner(0.5, 0.5, (x, 0), (370, 50)), [], [
+            label("Nombre", corner(0, 0.5, (0, 0), (200, 40), pivot=(0, 0.5)), key, 22, 3, PLUM),
+            button("Boton", corner(0, 0.5, (210, 0), (150, 50), pivot=(0, 0.5)),
+                   [call("", method, component="ConfigManager")], color=MINT, children=[
+                       node("Estado", stretch(8, 8, 4, 4),
+                            [text("", 22, 4, WHITE), outline(PLUM_SOFT, (1, -1)),
+                             {"type": "AjusteIndicador", "ajuste": ajuste}]),
+                   ]),
+        ])
+
+    languages = [button(f"Idioma{code}", corner(0, 0.5, (280 + i * 54, 0), (50, 50), pivot=(0, 0.5)),
+                        [call("", "CambiaIdioma", i, component="ConfigManager")], color=LILAC, children=[
+                            node("Codigo", stretch(2, 2, 2, 2), [text(code, 18, 4, PLUM)]),
+                        ])
+                 for i, code in enumerate(LANGUAGE_CODES)]
+    links = [button(name, corner(0, 0.5, (i * 193, 0), (180, 56), pivot=(0, 0.5)),
+                    [call("", method, component="ConfigManager")], color=BLUE, caption_key=key,
+                    caption_size=19)
+             for i, (name, key, method) in enumerate([
+                 ("Web", "Website", "AbrirPilvo"), ("Social", "Follow_us", "AbrirFacebook"),
+                 ("Valorar", "Rate_us", "AbrirRate"), ("Juegos", "More_games", "AbrirJuegos")])]
+    return [
+        node("Sonido", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -325), (760, 50)), [], [
+            toggle("Musica", "Music", -195, "CambiaMusica", "musica"),
+            toggle("Efectos", "Sound", 195, "CambiaEfectos", "efectos"),
+        ]),
+        node("Idioma", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -400), (760, 50)), [], [
+            label("Nombre", corner(0, 0.5, (0, 0), (260, 40), pivot=(0, 0.5)), "Language", 22, 3, PLUM),
+            *languages,
+        ]),
+        node("Enlaces", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -490), (760, 60)), [], links),
+    ]
 
 
 def panels(scenario_target):
@@ -508,10 +556,11 @@ def panels(scenario_target):
     # Settings.
     out.append(panel("PanelConfiguracion", (0, -TOP_STRIP), 0, "Settings", [
         node("Volumen", stretch(0, 0, 0, 0), [], [
-            volume_row("Musica", "Music", -110),
-            volume_row("Efectos", "Effects", -180),
-            volume_row("Interfaz", "Interface", -250),
+            volume_row("Musica", "Music", -110, "VolumenMusica"),
+            volume_row("Efectos", "Effects", -180, "VolumenEfectos"),
+            volume_row("Interfaz", "Interface", -250, "VolumenInterfaz"),
         ]),
+        node("Ajustes", stretch(0, 0, 0, 0), [], settings_controls()),
     ], [call("", "BotonCerrarConfiguracion")]))
     # Statistics: the birth line and the four needs with their bars and percentages.
     rows = []
