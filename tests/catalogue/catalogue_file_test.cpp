@@ -213,7 +213,7 @@ TEST(ShippedCatalogue, ResourcePathsLieInTheirFolders) {
     EXPECT_TRUE(in(i->iconitoSprite, {"sprites/iconos/"})) << i->iconitoSprite;
     for (const std::string* p : {&i->RutaGeometriaParaTienda, &i->RutaGeometriaParaUsuario, &i->RutaGeometriaParaBebeAux1,
                                  &i->RutaGeometriaParaBebeAux2, &i->RutaGeometriaParaBebeAux3})
-      EXPECT_TRUE(in(*p, {"prefabs/items/", "prefabs/ropa/"})) << *p;
+      EXPECT_TRUE(in(*p, {"prefabs/items/", "prefabs/ropa/", "prefabs/mascotas/"})) << *p;
     for (const std::string* p : {&i->RutaGeometriaParaCabeza, &i->RutaGeometriaParaOjos, &i->GeometriaParaCamiseta,
                                  &i->GeometriaParaPantalones, &i->GeometriaParaCalzado, &i->GeometriaParaChupete})
       EXPECT_TRUE(in(*p, {"prefabs/ropa/"})) << *p;

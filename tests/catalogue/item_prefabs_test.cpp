@@ -64,8 +64,10 @@ std::vector<std::pair<std::string, std::string>> ItemPaths() {
         {"RutaGeometriaParaOjos", &item->RutaGeometriaParaOjos},
         {"GeometriaParaChupete", &item->GeometriaParaChupete},
     };
+    // A pet is an animal on its own skinned skeleton, not a thing a hand holds:
+    // tests/interaction/pet_content_test.cpp checks those.
     for (const auto& [field, path] : fields)
-      if (!path->empty() && seen.insert(*path).second) paths.emplace_back(field, *path);
+      if (!path->empty() && !path->starts_with("prefabs/mascotas/") && seen.insert(*path).second) paths.emplace_back(field, *path);
   }
   return paths;
 }

@@ -43,7 +43,7 @@ TEST_F(ItemIconsTest, EveryRecordsIconAndPictureLoadsWithoutAnErrorLine) {
     paths.push_back(room->iconitoSprite);
     paths.push_back(room->pantallita);
   }
-  ASSERT_EQ(paths.size(), 47u + 2 * 7u);
+  ASSERT_EQ(paths.size(), 49u + 2 * 7u);
   for (const auto& path : paths) {
     SCOPED_TRACE(path);
     const auto tex = Resources::Load<Texture>(path);

@@ -6,6 +6,7 @@
 #include "engine/render/procedural/BabyMeshes.h"
 #include "engine/render/procedural/ItemMeshes.h"
 #include "engine/render/procedural/MeshGenerators.h"
+#include "engine/render/procedural/PetMeshes.h"
 #include "engine/render/procedural/RoomMeshes.h"
 #include "engine/render/procedural/TextureGenerators.h"
 #include "engine/render/procedural/ToyMeshes.h"
@@ -96,6 +97,7 @@ void RegisterProceduralAssets() {
   });
   RegisterBabyMeshes();
   RegisterItemMeshes();
+  RegisterPetMeshes();
   RegisterRoomMeshes();
   RegisterToyMeshes();
 }
