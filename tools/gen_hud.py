@@ -55,6 +55,8 @@ CLEAR = [1, 1, 1, 0]
 SHADE = [0.18, 0.12, 0.24, 0.45]
 
 ROUNDED = "procedural/icon?shape=rounded&size=64"
+# The texture the shop's preview camera (assets/prefabs/main.json, "TiendaPreview") draws into.
+PREVIEW_TEXTURE = "rendertexture?name=tienda&width=512&height=512"
 
 
 def icon(shape):
@@ -599,15 +601,22 @@ def panels(scenario_target):
     out.append(panel("PanelCompraDeItem", (-RIGHT_W, -TOP_STRIP), 0, "Shop", [
         node("Vista", corner(0, 0.5, (60, -10), (380, 380), pivot=(0, 0.5)),
              [panel_image([0.88, 0.93, 1.0, 1], raycast=False)], [
-                 node("Candado", corner(0.5, 0.5, (0, 0), (120, 120)), [image(PLUM_SOFT, SPRITES["padlock"])]),
+                 # The turning 3D model: what the shop's preview camera draws.
+                 node("Modelo", stretch(10, 10, 10, 10),
+                      [{"type": "RawImage", "texture": PREVIEW_TEXTURE, "color": list(WHITE),
+                        "preserveAspect": True, "raycastTarget": False}]),
+                 node("Candado", corner(1, 1, (-14, -14), (96, 96), pivot=(1, 1)),
+                      [image(PLUM_SOFT, SPRITES["padlock"]), outline(WHITE, (2, -2))]),
              ]),
         node("Nombre", corner(0, 1, (480, -80), (560, 44), pivot=(0, 1)), [text("", 30, 3, PLUM)]),
         node("Descripcion", corner(0, 1, (480, -132), (560, 110), pivot=(0, 1)), [text("", 20, 0, PLUM_SOFT)]),
         node("Nivel", corner(0, 1, (480, -250), (560, 32), pivot=(0, 1)), [text("", 20, 3, PINK_DARK)]),
         node("Cantidad", corner(0, 1, (480, -286), (560, 32), pivot=(0, 1)), [text("", 20, 3, PLUM_SOFT)]),
-        node("Precio", corner(0, 1, (480, -326), (260, 44), pivot=(0, 1)), [], [
-            node("Estrella", corner(0, 0.5, (0, 0), (36, 36), pivot=(0, 0.5)), [image(GOLD, SPRITES["star"])]),
-            node("Texto", stretch(44, 0, 0, 0), [text("", 30, 3, GOLD_DARK)]),
+        # The star belongs to the price text: an item with no price hides both.
+        node("Precio", corner(0, 1, (480, -326), (300, 44), pivot=(0, 1)), [], [
+            node("Texto", stretch(44, 0, 0, 0), [text("", 30, 3, GOLD_DARK)], [
+                node("Estrella", corner(0, 0.5, (-44, 0), (36, 36), pivot=(0, 0.5)), [image(GOLD, SPRITES["star"])]),
+            ]),
         ]),
         button("BotonComprar", corner(0, 0, (480, 40), (240, 64), pivot=(0, 0)), [call("", "BotonComprarItem")],
                caption_key="Buy", caption_size=28, color=MINT),
@@ -617,14 +626,17 @@ def panels(scenario_target):
                ]),
     ], [call("", "CerrarPanelCompraDeItem")]))
     # Item unlock: skip the levels for stars, or get more stars.
+    # The cost of the skipped levels spelled out; OK buys at that cost.
     out.append(panel("PanelDesbloquearItem", (-RIGHT_W, 0), 0, "Skip_levels", [
-        label("Pregunta", rect((0, 1), (1, 1), (0.5, 1), (0, -150), (-160, 40)), "Unlock_buy", 26, 4, PLUM_SOFT),
-        button("BotonComprarYa", corner(0.5, 0.5, (-170, -40), (300, 70)), [call("", "BotonBuyNow")],
-               color=MINT, children=[
-                   node("Texto", stretch(10, 10, 4, 4), [text("", 24, 4, WHITE), outline([0.2, 0.5, 0.35, 1], (1, -1))])]),
-        button("BotonMasEstrellas", corner(0.5, 0.5, (170, -40), (300, 70)), [call("", "BotonComprarEstrellas")],
-               caption_key="More_stars", caption_size=24, color=GOLD),
-        button("BotonCancelar", corner(0.5, 0.5, (0, -150), (220, 56)), [call("", "BotonRemoveLockCANCEL")],
+        label("Pregunta", rect((0, 1), (1, 1), (0.5, 1), (0, -110), (-160, 40)), "Unlock_buy", 26, 4, PLUM_SOFT),
+        node("Candado", corner(0.5, 0.5, (0, 130), (110, 110)), [image(PLUM_SOFT, SPRITES["padlock"])]),
+        node("Explicacion", corner(0.5, 0.5, (0, 30), (900, 60)), [text("", 30, 4, PLUM)]),
+        button("BotonOK", corner(0.5, 0.5, (-170, -70), (300, 70)),
+               [call("", "BotonRemoveLockOK"), call("", "BotonBuyNow")],
+               caption_key="OK", caption_size=26, color=MINT),
+        button("BotonMasEstrellas", corner(0.5, 0.5, (170, -70), (300, 70)), [call("", "BotonComprarEstrellas")],
+               caption_key="More_stars", caption_size=24, color=GOLD, sprite=None),
+        button("BotonCancelar", corner(0.5, 0.5, (0, -170), (220, 56)), [call("", "BotonRemoveLockCANCEL")],
                caption_key="Cancel", caption_size=22, color=BLUE),
     ], [call("", "CerrarPanelDesbloquearItem")]))
     # Buy stars.
@@ -701,7 +713,7 @@ def manager(scenario_target):
         "nombretiendaAtt": "PanelCompraDeItem/Nombre",
         "preciotiendaAtt": "PanelCompraDeItem/Precio/Texto",
         "leveltiendaAtt": "PanelCompraDeItem/Nivel",
-        "UnlockItemTextAtt": "PanelDesbloquearItem/BotonComprarYa/Texto",
+        "UnlockItemTextAtt": "PanelDesbloquearItem/Explicacion",
         "BuyButton": "PanelCompraDeItem/BotonComprar",
         "Candado": "PanelCompraDeItem/Vista/Candado",
         "RemovelockButton": "PanelCompraDeItem/BotonQuitarCandado",

@@ -122,6 +122,7 @@ MIMBELU_REFLECT(InterfaceManager) {
   r.Field("LeftBarIds", &InterfaceManager::LeftBarIds);
   r.Field("RightBarIds", &InterfaceManager::RightBarIds);
   r.Field("BottonBarIds", &InterfaceManager::BottonBarIds);
+  r.Field("VistaPrevia", &InterfaceManager::VistaPrevia);
 
   r.Method("SetLevel", &InterfaceManager::SetLevelNoStatic);
   r.Method("SetPorcentaje", &InterfaceManager::SetPorcentajeNoStatic);
@@ -166,6 +167,9 @@ MIMBELU_REFLECT(InterfaceManager) {
   r.Method("BotonRemoveLockOK", &InterfaceManager::BotonRemoveLockOK);
   r.Method("BotonRemoveLockCANCEL", &InterfaceManager::BotonRemoveLockCANCEL);
   r.Method("itemParaTienda", &InterfaceManager::itemParaTienda);
+  // By record id where the method takes a record (the runner's call).
+  r.Method("EjecutaOnClickItemParaPanelTienda", &InterfaceManager::itemParaTienda);
+  r.Method("SacarPanelDesbloquearEscenario", &InterfaceManager::SacarPanelDesbloquearEscenarioDeId);
   r.Method("BotonComprarItem", &InterfaceManager::BotonComprarItem);
   r.Method("BotonBuyNow", &InterfaceManager::BotonBuyNow);
   r.Method("BotonRemoveLock", &InterfaceManager::BotonRemoveLock);
@@ -198,6 +202,9 @@ void InterfaceManager::Start() {
   if (NivelSuperadoRect) NivelSuperadoRect->anchoredPosition = {0, 0};
   if (AprobacionDeAnunciosRect) AprobacionDeAnunciosRect->anchoredPosition = {0, 0};
   if (GameObject* cam = GameObject::FindWithTag("MainCamera")) camaraprincipal = cam->GetComponent<Camera>();
+  // The shop's preview holder stands in the 3D world, outside the interface's own layout.
+  if (!dumitiendaAtt)
+    if (GameObject* dumi = GameObject::FindWithTag("dumitienda")) dumitiendaAtt = &dumi->transform();
   LocalizationManager::OnCambioDeIdioma.Subscribe(this, [this] { CambioDeIdioma(); });
 }
 
@@ -212,6 +219,7 @@ void InterfaceManager::rellenatexto(const DateTime& d) {
 // ---- advert watch ----------------------------------------------------------------------------
 
 void InterfaceManager::Update() {
+  if (PanelDesbloquearEscenarioSacado) RefrescaCuentaAtras();
   if (AdsManager::AnunciosDisponibles()) {
     if (AnunciosListos) return;
     AnunciosListos = true;
@@ -481,82 +489,7 @@ void InterfaceManager::SlideOutNow(Panel p) {
 
 void InterfaceManager::SacarPanelComprarEstrellasNoStatic() { SlidePanelIn(Panel::ComprarEstrellas); }
 
-// After a purchase: the quantity line, and the item's lock lifted once it is bought.
-void InterfaceManager::ActualizaCantidadNoStatic(const std::shared_ptr<InterfazBaseItem>& item) {
-  if (!item) {
-    Log::Warning("ActualizaCantidad: no item given", this);
-    return;
-  }
-  Show(TextoSubPantallitaAtt, LocalizationManager::GetText("Current") + " x" + std::to_string(item->Cantidad));
-  if (!item->Comprado) return;
-  if (BuyButton) BuyButton->interactable = true;
-  Activate(Candado, false);
-  Activate(RemovelockButton, false);
-  if (leveltiendaAtt) leveltiendaAtt->color = Color(0, 1, 0, 1);
-}
-
-// The purchase panel with nothing on show. Clearing the shop's current item is the shop's own
-// step, which arrives with the shop (issue 14).
-void InterfaceManager::PanelTiendaVacioNoStatic() {
-  Log::Message("PanelTiendaVacioNoStatic");
-  if (PanelDesbloquearItem) SlidePanelOut(Panel::DesbloquearItem);
-  const std::string elige = LocalizationManager::GetText("Choose_an_item");
-  Show(nombretiendaAtt, elige);
-  Show(descripcionentiendaAtt, elige);
-  Show(leveltiendaAtt, "");
-  Show(preciotiendaAtt, "");
-  if (BuyButton) BuyButton->interactable = false;
-  Activate(Candado, false);
-  Activate(RemovelockButton, false);
-  if (dumitiendaAtt)
-    for (Transform* child : std::vector<Transform*>(dumitiendaAtt->children())) scene().Destroy(&child->gameObject());
-}
-
-void InterfaceManager::SacarPanelDesbloquearEscenarioNoStatic(const std::shared_ptr<EscenarioBaseItem>& room) {
-  if (!room) {
-    Log::Warning("SacarPanelDesbloquearEscenario: no room given", this);
-    return;
-  }
-  EscenarioDesbloquear = room;
-  // A room above the player's level, or one already counting down, is bought with stars;
-  // otherwise it unlocks for free after its waiting time.
-  if (ControlVariables::GetLevel() < room->MinimumLevel || room->Desbloqueandose) {
-    Show(TextoBotonDesbloquearEscenario, LocalizationManager::GetText("Unlock_For") + " " +
-                                             std::to_string(ControlVariables::DamePrecioEscenario(*room)));
-    Show(TextoTiempoDesbloquearEscenario, "");
-  } else {
-    Show(TextoBotonDesbloquearEscenario, LocalizationManager::GetText("Unlock_Now"));
-    // Hours within the day (whole days are not shown), minutes, seconds.
-    const long long total = static_cast<long long>(room->AutomaticUnlockMinutes) * 60;
-    Show(TextoTiempoDesbloquearEscenario,
-         fmt::format("{}h:{:02}m:{:02}s", (total / 3600) % 24, (total / 60) % 60, total % 60));
-  }
-  Show(TextoNombreDesbloquearEscenario, LocalizationManager::GetText(room->id + "_name"));
-  Show(TextoLevelDesbloquearEscenario, LocalizationManager::GetText("Level") + ": " + std::to_string(room->MinimumLevel));
-  if (dumitiendaAtt)
-    for (Transform* child : std::vector<Transform*>(dumitiendaAtt->children())) scene().Destroy(&child->gameObject());
-  if (screenshotescenarios && !room->pantallita.empty()) {
-    std::string error;
-    if (auto picture = std::dynamic_pointer_cast<Texture>(Resources::TryLoad(typeid(Texture), room->pantallita, error)))
-      screenshotescenarios->sprite = picture;
-    else
-      Log::Warning("SacarPanelDesbloquearEscenario: room picture \"" + room->pantallita + "\": " + error, this);
-  }
-  // An open panel only takes the new texts, with the open-panel sound again; a closed one slides
-  // in (which plays that sound once).
-  if (PanelDesbloquearEscenarioSacado) {
-    Sonidos::SonidoAbrirPanel();
-    return;
-  }
-  SlidePanelIn(Panel::DesbloquearEscenario);
-}
-
-void InterfaceManager::CierraPanelDesbloquearEscenarioNoStatic() {
-  if (!PanelDesbloquearEscenarioSacado) return;
-  // This panel closes with the open-panel sound, as it always has.
-  Sonidos::SonidoAbrirPanel();
-  SlideOutNow(Panel::DesbloquearEscenario);
-}
+// What the shop's panels show and their buttons: InterfaceManagerTienda.cpp.
 
 // ---- filling the bars ------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 // what the level label, the poster, the birth-date line and the level bar were last told to show
 // (LevelText, NivelSuperadoString, NacimientoString, PorcentajeNivel), so a bare manager without
 // a layout still answers what it would display.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,7 +60,7 @@ public:
   Ref<PooledList> LeftBar, RightBar, BottonBar;
   Ref<Text> LevelTextAtt;
   Ref<Slider> barranivel;
-  // Item purchase panel widgets (the item on show comes with the shop, issue 14).
+  // Item purchase panel widgets (the item on show is the shop's current item).
   Ref<Transform> dumitiendaAtt;
   Ref<Text> descripcionentiendaAtt, nombretiendaAtt, preciotiendaAtt, leveltiendaAtt, UnlockItemTextAtt;
   Ref<Button> BuyButton;
@@ -114,6 +115,8 @@ public:
   // and the rooms taken into the scenario bar; the room the unlock panel was last opened for.
   std::vector<std::string> LeftBarIds, RightBarIds, BottonBarIds;
   std::shared_ptr<EscenarioBaseItem> EscenarioDesbloquear;
+  // The model on show in the shop's 3D preview (under dumitiendaAtt); null when there is none.
+  Ref<GameObject> VistaPrevia;
 
   // ---- static fronts ----
   static void SetLevel(int n);
@@ -197,13 +200,23 @@ public:
   void BotonComprarEstrellas();
   void BotonRemoveLockOK();
   void BotonRemoveLockCANCEL();
-  // The shop's purchases and its item on show come with the shop (issue 14); until then these
-  // controls say so in the log and change nothing.
+  // The shop's panels: what they show and their buttons (InterfaceManagerTienda.cpp).
+  // A shop tile's tap: the item with that id on the item purchase panel (an unknown id: a log
+  // line, and the panel keeps what it shows).
   void itemParaTienda(std::string id);
+  void EjecutaOnClickItemParaPanelTienda(const std::shared_ptr<InterfazBaseItem>& item);
   void BotonComprarItem();
   void BotonBuyNow();
   void BotonRemoveLock();
   void BotonBuyEscenario();
+  // The room unlock panel for the room with that id (the runner's way in); unknown: a log line.
+  void SacarPanelDesbloquearEscenarioDeId(const std::string& id);
+  // A wait as the room unlock panel shows it, in total hours: 90 minutes "1h:30m:00s", 1500
+  // minutes "25h:00m:00s" (a negative wait shows as none).
+  static std::string TextoEspera(int64_t segundos);
+  // The item panel's effects: one line "<Health text>:     5" per positive rating, in the order
+  // Health, Nutrition, Fun, Hygiene, Quality; empty with none.
+  static std::string TextoEfectos(const BaseItemCommon& item);
   void CambioDeIdioma();
   // A scenario-bar tile's tap, passed on to the scenario manager (outside the interface prefab).
   void Siguiente(std::string id);
@@ -252,7 +265,14 @@ private:
   void FillBottonBar(const std::vector<std::shared_ptr<EscenarioBaseItem>>& rooms);
   void Fill(Ref<PooledList>& bar, const std::vector<std::shared_ptr<BaseItemCommon>>& items);
 
+  // The shop's preview: every model under the holder removed / a display copy of the item's.
+  void VaciaVistaPrevia();
+  void PonVistaPrevia(const InterfazBaseItem& item);
+  // The room unlock panel's remaining wait for a room counting down.
+  void RefrescaCuentaAtras();
+
   Ref<Camera> camaraprincipal;
+  int64_t cuentaAtras_ = -1;  // the seconds the room unlock panel shows now
   // Counts the slide-ins of each panel: a slide out's end hides the panel only if no slide in
   // started meanwhile (the item purchase panel may reopen while it is still sliding out).
   int aperturas_[8] = {};

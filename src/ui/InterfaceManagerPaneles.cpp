@@ -50,18 +50,4 @@ void InterfaceManager::BotonRemoveLockOK() { SacarPanelDesbloquearItem(); }
 
 void InterfaceManager::BotonRemoveLockCANCEL() { CerrarPanelDesbloquearItem(); }
 
-// ---- waiting for the shop (issue 14) ---------------------------------------------------------
-
-void InterfaceManager::itemParaTienda(std::string id) {
-  Log::Message("InterfaceManager: the shop's item panel comes with the shop; \"" + id + "\" not shown", this);
-}
-void InterfaceManager::BotonComprarItem() {
-  Log::Message("InterfaceManager: buying comes with the shop", this);
-}
-void InterfaceManager::BotonBuyNow() { Log::Message("InterfaceManager: buying comes with the shop", this); }
-void InterfaceManager::BotonRemoveLock() { Log::Message("InterfaceManager: unlocking comes with the shop", this); }
-void InterfaceManager::BotonBuyEscenario() {
-  Log::Message("InterfaceManager: buying a room comes with the shop", this);
-}
-
 }  // namespace mimbelu

@@ -107,7 +107,8 @@ TEST_F(HudLayout, TheMainSceneLoadsItsInterfaceWithoutAnErrorLine) {
 // time, or that a later part of the game authors, is named here with the reason.
 TEST_F(HudLayout, EveryReferenceTheCodeFollowsIsBound) {
   const std::set<std::pair<std::string, std::string>> leftOpen = {
-      {"InterfaceManager", "dumitiendaAtt"},   // the shop's 3D preview holder lives in the shop's own set
+      {"InterfaceManager", "dumitiendaAtt"},   // the shop's 3D preview holder stands in the 3D world (by tag)
+      {"InterfaceManager", "VistaPrevia"},     // the preview model, made when an item is shown
       {"PooledList", "ToNotify"},              // the left bar reports no taps: its tiles are dragged
       {"PooledItem", "itemAtt"},               // the record, given when the tile is attached
       {"PooledItem", "padre"},

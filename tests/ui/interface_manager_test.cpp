@@ -437,8 +437,8 @@ TEST_F(InterfaceManagerTest, APanelReopenedWhileSlidingOutStaysOpen) {
   EXPECT_FALSE(ui->CompraDeItemObjeto->activeSelf());
 }
 
-// The room unlock panel: a room within the player's level waits its time (whole days are not
-// shown); one above it, or already counting down, is offered for its stars.
+// The room unlock panel: a room within the player's level waits its time (in total hours); one
+// above it, or already counting down, is offered for its stars.
 TEST_F(InterfaceManagerTest, RoomUnlockPanelTellsHowTheRoomUnlocks) {
   ui->TextoBotonDesbloquearEscenario = Label("Boton");
   ui->TextoTiempoDesbloquearEscenario = Label("Tiempo");
@@ -450,9 +450,9 @@ TEST_F(InterfaceManagerTest, RoomUnlockPanelTellsHowTheRoomUnlocks) {
     const char *button, *time;
   } cases[] = {
       {1, 90, false, "Free", "1h:30m:00s"},
-      {0, 25 * 60 + 2, false, "Free", "1h:02m:00s"},
+      {0, 25 * 60 + 2, false, "Free", "25h:02m:00s"},
       {5, 90, false, " 20000", ""},  // no vitals here: the price's fallback
-      {1, 90, true, " 20000", ""},
+      {1, 90, true, " 20000", "0h:00m:00s"},  // counting since year 1: nothing left to wait
   };
   for (const auto& c : cases) {
     auto room = std::make_shared<EscenarioBaseItem>();

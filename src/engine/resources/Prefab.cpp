@@ -365,7 +365,7 @@ struct PendingComponent {
 
 class Builder {
 public:
-  explicit Builder(Scene& scene) : scene_(scene) {}
+  explicit Builder(Scene& scene, const ComponentFilter* keep = nullptr) : scene_(scene), keep_(keep) {}
 
   GameObject* Build(const Prefab& prefab, const Prefab::Node& n, Transform* parent, GameObject* contextRoot) {
     GameObject* g;
@@ -406,6 +406,8 @@ public:
 
 private:
   void AddComponent(const Prefab& prefab, GameObject& g, const ComponentSpec& c, GameObject* contextRoot) {
+    // A filtered-out component is never created: no Awake, no fields, nothing to undo.
+    if (!c.isTransform && keep_ && *keep_ && !(*keep_)(*c.cls)) return;
     Component* comp = nullptr;
     if (c.isTransform) {
       if (!Prefab::UseTransformClass(g, c.cls->name)) {
@@ -445,6 +447,7 @@ private:
   }
 
   Scene& scene_;
+  const ComponentFilter* keep_;
   std::vector<PendingComponent> pending_;
   std::vector<std::pair<GameObject*, bool>> actives_;
 };
@@ -457,10 +460,10 @@ Scene* SceneFor(Transform* parent) {
 }
 
 GameObject* InstantiatePrefab(const Prefab& prefab, Transform* parent, const glm::vec3* position,
-                              const glm::quat* rotation) {
+                              const glm::quat* rotation, const ComponentFilter* keep = nullptr) {
   Scene* scene = SceneFor(parent);
   if (!scene) return nullptr;
-  Builder b(*scene);
+  Builder b(*scene, keep);
   GameObject* root = b.Build(prefab, prefab.root(), parent, nullptr);
   if (position && rotation) root->transform().SetPositionAndRotation(*position, *rotation);
   b.Finish(*root);
@@ -476,6 +479,11 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
 GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {
   return InstantiatePrefab(prefab, parent, &position, &rotation);
+}
+
+GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent, const ComponentFilter& keep) {
+  return InstantiatePrefab(prefab, parent, &position, &rotation, &keep);
 }
 
 // ---- cloning a live tree ------------------------------------------------------------------

@@ -101,6 +101,11 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 // The same, placed at a world position and rotation.
 GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent = nullptr);
+// The same, creating only the components `keep` accepts (transforms always): the others are never
+// made, so they never wake. A display-only copy (the shop's preview) is made this way.
+using ComponentFilter = std::function<bool(const ClassInfo&)>;
+GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent, const ComponentFilter& keep);
 // Clones a live object tree: names, tags, layers, active flags, local placement, components
 // with every registered field. References into the cloned tree point at the clones; others are
 // kept. Without a parent the clone takes the original's world position and rotation.
