@@ -30,6 +30,9 @@
 //   audio/synth/ui/incrementovidas (a warm rising chime)
 //   audio/synth/ui/incrementoestrellas (a short sparkle tick; it repeats while a counter counts)
 //   audio/synth/ui/comprabien (a cheerful purchase chime)
+// Effects of carried things and particles (mono, 44100 Hz):
+//   audio/synth/efectos/frotar        the sponge's wet scrub, a seamless two-second loop
+//   audio/synth/efectos/estrella_cae  a reward star landing: a bright glassy "ting"
 // Music (mono, 22050 Hz, each a seamless loop of more than a minute):
 //   audio/synth/musica/nana       Brahms' Wiegenlied on a music box and celesta
 //   audio/synth/musica/estrellita "Ah vous dirai-je, maman" (Twinkle Twinkle) on marimba and music box

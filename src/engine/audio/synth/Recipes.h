@@ -19,5 +19,6 @@ struct Recipe {
 std::span<const Recipe> VoiceRecipes();
 std::span<const Recipe> InterfaceRecipes();
 std::span<const Recipe> MusicRecipes();
+std::span<const Recipe> EffectRecipes();  // the sponge's scrub, a landing star
 
 }  // namespace mimbelu::synth
