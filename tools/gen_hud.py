@@ -350,8 +350,11 @@ ZONA_W = 110
 
 
 def left_bar():
+    # The pointer entering the safety zone drops an item that has been used (ZonaSeguridad.over).
     zona = node("ZonaSeguridad", rect((0, 0), (0, 1), (0, 0.5), (LEFT_TILE_EDGE, 0), (ZONA_W, 0)),
-                [image(CLEAR, raycast=True)])
+                [image(CLEAR, raycast=True), {"type": "ZonaSeguridad"},
+                 {"type": "EventTrigger", "triggers": [
+                     {"eventID": 0, "callback": [call("LeftBar/ZonaSeguridad", "over", component="ZonaSeguridad")]}]}])
     return pooled_bar("LeftBar", rect((0, 0), (0, 1), (0, 0), (-LEFT_W, 184), (LEFT_W, -184 - TOP_STRIP - 8)),
                       1, 0, LEFT_CELL, (0, 8), LEFT_PAD, LEFT_INSET, "Plantillas/BotonInterface",
                       18, 1, None, None, [zona])

@@ -44,6 +44,33 @@ def item(name, mesh=None, scale=1.0, position=(0, 0, 0), rotation=(0, 0, 0), mat
     return root
 
 
+def sponge():
+    """The sponge rubs soap onto the baby: its `esponja` lets bubbles flow and the wet scrub sound
+    while it rubs (both follow the rubbing speed), and its trigger, on a kinematic body so the
+    physics sees it move, foams the patches on the baby it passes over."""
+    bubbles = {
+        "name": "burbujas",
+        "transform": {"position": [0, 0, 0.3], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+        "components": [
+            {"type": "ParticleSystem", "emissionEnabled": False, "rateOverTime": 24, "startLifetime": 0.9,
+             "startSpeed": 1.4, "startSize": 0.14, "endSize": 0.3, "startColor": [1, 1, 1, 0.95],
+             "endColor": [0.85, 0.93, 1, 0], "gravity": -0.6, "spread": 0.9, "maxParticles": 120,
+             "material": {"shader": "unlit", "blend": "transparent", "color": [1, 1, 1, 1],
+                          "textures": {"_MainTex": "procedural/texture/icon?shape=circle&color=ffffff&size=64"}}},
+        ],
+    }
+    root = item("esponja", position=(0, 0, 0.2), rotation=(0, 0, 0), components=[
+        {"type": "AudioSource", "clip": "audio/synth/efectos/frotar", "loop": True, "playOnAwake": False,
+         "volume": 0.8, "outputGroup": "effects"},
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0, 0.2], "size": [1.0, 0.45, 0.8]},
+        {"type": "esponja", "AtenuaConLaVelocidad": True},
+    ])
+    root["layer"] = 17  # "esponjas" (assets/project.json), by number: the prefab loads before the project's names
+    root["children"].append(bubbles)
+    return root
+
+
 # Carried on the pointer (their +Z faces away from the surface under the pointer, towards the
 # player) and held in the hands.
 ITEMS = [
@@ -73,7 +100,7 @@ ITEMS = [
     item("mano", scale=0.7, position=(0, 0, 0.12), rotation=(0, 180, 0)),
     item("pluma"),
     item("plumero", scale=0.9),
-    item("esponja", position=(0, 0, 0.2), rotation=(0, 0, 0)),
+    sponge(),
     item("toallita", position=(0, 0, 0.05)),
     item("ducha", materials=[WHITE, GLOW]),
     item("regadera"),

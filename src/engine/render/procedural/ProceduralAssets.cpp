@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/procedural/BabyMeshes.h"
+#include "engine/render/procedural/FoamMeshes.h"
 #include "engine/render/procedural/ItemMeshes.h"
 #include "engine/render/procedural/MeshGenerators.h"
 #include "engine/render/procedural/PetMeshes.h"
@@ -100,6 +101,7 @@ void RegisterProceduralAssets() {
   RegisterPetMeshes();
   RegisterRoomMeshes();
   RegisterToyMeshes();
+  RegisterFoamMeshes();
 }
 
 namespace {
