@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "baby/Bebe.h"
 #include "baby/WaypointManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -50,6 +51,7 @@ MIMBELU_REFLECT(EnemyAI) {
   r.Field("rigid", &E::rigid);
   r.Field("mover", &E::mover);
   r.Field("jugadas", &E::jugadas);
+  r.Field("jugadasConBebe", &E::jugadasConBebe);
   r.Method("CambioEstado", &E::CambioEstado);
   r.Method("GetNextWP", &E::GetNextWP);
   r.Method("BouncedOn", &E::BouncedOn);
@@ -157,6 +159,7 @@ void EnemyAI::PasoBusqueda() {
   TriggerParent* alcance = attackTrigger.Get();
   if (alcance && alcance->collided) {
     ++jugadas;
+    if (const GameObject* con = alcance->hitObject.Get(); con && con->GetComponentInParent<Bebe>()) ++jugadasConBebe;
     if (anim) anim->SetTrigger("interactua");
   } else if (anim) {
     anim->SetBool("interactuando", alcance && alcance->colliding);
@@ -164,7 +167,10 @@ void EnemyAI::PasoBusqueda() {
 }
 
 void EnemyAI::FixedUpdate() {
-  if (EstadoMascota == type::Pululando && !arrived && WaypointFixed && mover && rigid) {
+  // A kinematic body is being placed by someone else (hung on the pointer, dragged, settling
+  // onto the ground): stepping it too would undo the placing.
+  if (!rigid || rigid->isKinematic) return;
+  if (EstadoMascota == type::Pululando && !arrived && WaypointFixed && mover) {
     const glm::vec3 desde = rigid->position();
     const glm::vec3 d = currentWp - desde;
     const float largo = glm::length(d);

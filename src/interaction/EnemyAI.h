@@ -59,7 +59,8 @@ class EnemyAI : public Component {
   Ref<CharacterMotor> characterMotor;
   Ref<Rigidbody> rigid;
   bool mover = true;  // false while a scratching-post state plays
-  int jugadas = 0;    // plays begun (the reach saw something that counts) since creation
+  int jugadas = 0;         // plays begun (the reach saw something that counts) since creation
+  int jugadasConBebe = 0;  // those begun with the baby
 
   void CambioEstado();
   void GetNextWP();
