@@ -265,7 +265,9 @@ MIMBELU_SCENARIO_COMMAND(set, "set", "set [<object>:]<Component>.<field> <value>
 }
 
 MIMBELU_SCENARIO_COMMAND(call, "call", "call [<object>:]<Component>.<method> [args...]",
-                         "calls a registered method; prints its result when it returns one") {
+                         "calls a registered method; prints its result when it returns one "
+                         "(an item or a room goes by its id: call ShopManager.SetCurrentItem "
+                         "gorrolana, call ControlVariables.DamePrecioEscenario cambiador)") {
   if (args.empty()) return ctx.Fail("usage: call [<object>:]<Component>.<method> [args...]");
   std::string method;
   Component* c = ResolveMember(ctx, args[0], method);

@@ -61,6 +61,8 @@ MIMBELU_REFLECT(EscenarioDatabase) {
   r.Method("BuyEscenarioNoEstatic", &EscenarioDatabase::BuyEscenarioNoEstatic);
   // The runner names the room the unlock panel would offer by its id.
   r.Method("SetCurrentItem", &EscenarioDatabase::SetCurrentItemDeId);
+  r.Method("ArrancaNotificaciones", &EscenarioDatabase::ArrancaNotificacionesDeId);
+  r.Method("CompruebaNotificacionDesbloqueo", &EscenarioDatabase::CompruebaNotificacionDesbloqueoDeId);
 }
 
 namespace {

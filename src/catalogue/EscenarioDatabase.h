@@ -137,8 +137,11 @@ class EscenarioDatabase : public Component, public SceneInstance<EscenarioDataba
     BloqueadoNivelAlcanzado,  // locked, level reached: offered as a free unlock after its wait
   };
   static EstadoEscenario Estado(const EscenarioBaseItem& room, int nivel);
-  // What the runner calls by name: the room with that id becomes the one a purchase buys.
+  // What the runner calls by name, naming rooms by id: the room a purchase buys, and the
+  // notification of a room scheduled or cancelled.
   void SetCurrentItemDeId(const std::string& id);
+  void ArrancaNotificacionesDeId(const std::string& id);
+  void CompruebaNotificacionDesbloqueoDeId(const std::string& id);
 
   // Seconds of a timed unlock still to run (negative once it has run out).
   static double SegundosParaDesbloquear(const EscenarioBaseItem& room);

@@ -39,6 +39,16 @@ void EscenarioDatabase::SetCurrentItemDeId(const std::string& id) {
   if (!currentItem) Log::Warning("EscenarioDatabase.SetCurrentItem: no room \"" + id + "\"", this);
 }
 
+void EscenarioDatabase::ArrancaNotificacionesDeId(const std::string& id) {
+  if (const auto room = FindByID(id)) ArrancaNotificacionesNoEstatic(room);
+  else Log::Warning("EscenarioDatabase.ArrancaNotificaciones: no room \"" + id + "\"", this);
+}
+
+void EscenarioDatabase::CompruebaNotificacionDesbloqueoDeId(const std::string& id) {
+  if (const auto room = FindByID(id)) CompruebaNotificacionDesbloqueoNoEstatic(room);
+  else Log::Warning("EscenarioDatabase.CompruebaNotificacionDesbloqueo: no room \"" + id + "\"", this);
+}
+
 void EscenarioDatabase::BuyEscenario() {
   if (instance) instance->BuyEscenarioNoEstatic();
 }
