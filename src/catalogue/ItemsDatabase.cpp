@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalogue/CatalogueReflect.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "ui/ItemIcons.h"
 
@@ -57,8 +58,15 @@ void ItemsDatabase::RestauraEstado() {
     if (!item) continue;
     if (const std::string key = item->id + "comprado"; Preferences::HasKey(key))
       item->Comprado = Preferences::GetInt(key) != 0;
-    if (const std::string key = item->id + "cantidad"; Preferences::HasKey(key))
+    if (const std::string key = item->id + "cantidad"; Preferences::HasKey(key)) {
       item->Cantidad = Preferences::GetInt(key);
+      if (item->Cantidad < 0) {
+        // A damaged save: a purchase would otherwise first pay off the missing units.
+        Log::Warning("ItemsDatabase: the stored " + key + " is " + std::to_string(item->Cantidad) + "; the stock is 0",
+                     this);
+        item->Cantidad = 0;
+      }
+    }
   }
 }
 

@@ -8,9 +8,12 @@
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/DummyTienda.h"
 #include "catalogue/Inventory.h"
+#include "catalogue/ItemsDatabase.h"
 #include "catalogue/ShopManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/Preferences.h"
 
 namespace mimbelu {
 namespace {
@@ -129,6 +132,25 @@ TEST(ShopCatalogueChecks, TheShippedCatalogueIsClean) {
   const Catalogue c = LoadCatalogueFile("catalogue");
   for (const auto& e : c.errors) ADD_FAILURE() << e.Text();
   EXPECT_FALSE(c.items.empty());
+}
+
+TEST(ShopCatalogueChecks, ANegativeStoredStockIsRestoredAsNone) {
+  Preferences::ResetInMemory();
+  Preferences::SetInt("potitocantidad", -4);
+  Preferences::SetInt("galletacantidad", 3);
+  Scene scene;
+  auto* db = scene.CreateObject("SistemaItems").AddComponent<ItemsDatabase>();
+  for (const char* id : {"potito", "galleta"}) {
+    auto i = Item({true, false, true, 7});
+    i->id = id;
+    db->items.items.push_back(i);
+  }
+  Log::Capture log;
+  scene.Frame(0.02f);
+  EXPECT_EQ(db->items.items[0]->Cantidad, 0) << "a damaged save: no stock, not a debt";
+  EXPECT_EQ(db->items.items[1]->Cantidad, 3);
+  EXPECT_TRUE(log.Contains("potitocantidad"));
+  Preferences::ResetInMemory();
 }
 
 TEST(ShopComponents, TheTurntableTurnsThirtyDegreesASecondAboutItsOwnUp) {
