@@ -263,8 +263,9 @@ double EscenarioDatabase::SegundosParaDesbloquear(const EscenarioBaseItem& room)
 }
 
 bool EscenarioDatabase::EstaBloqueado(const EscenarioBaseItem& room) {
-  if (room.Comprado) return false;
-  return !room.Desbloqueandose || SegundosParaDesbloquear(room) >= 0.0;
+  // The level does not matter here: every locked state opens the unlock panel.
+  const EstadoEscenario e = Estado(room, 0);
+  return e != EstadoEscenario::Comprado && e != EstadoEscenario::DesbloqueoCumplido;
 }
 
 void EscenarioDatabase::Siguiente(const std::string& IdScene) {
