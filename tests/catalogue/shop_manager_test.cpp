@@ -81,9 +81,15 @@ TEST_F(ShopInGame, ANonConsumableIsChargedOnceAndMovesToTheItemBar) {
   ASSERT_TRUE(InShopBar("gorrolana"));
   ASSERT_FALSE(InItemBar("gorrolana"));
   Stars(500);
-  ShopManager::SetCurrentItem(gorro);
+  ui->itemParaTienda("gorrolana");  // what a tap on its shop tile does
+  ASSERT_EQ(ShopManager::GetCurrentItem(), gorro);
+  GameObject* holder = shop->dumitiendaAtt.Get();
+  ASSERT_NE(holder, nullptr) << "the preview holder is found by its tag";
+  EXPECT_EQ(holder->transform().childCount(), 1u) << "the hat's preview";
   Log::Capture log;
   ShopManager::ComprarConEstrellas();
+  g.scene().Frame(0.02f);
+  EXPECT_EQ(holder->transform().childCount(), 0u) << "the preview is removed";
   EXPECT_EQ(Stars(), 500 - gorro->precioEstrellas);
   EXPECT_EQ(Preferences::GetInt("estrellitas"), Stars());
   EXPECT_TRUE(gorro->Comprado);
