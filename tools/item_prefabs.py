@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the item prefabs the catalogue names (assets/prefabs/items/*.json) and the head, eyes
-and dummy prefabs (assets/prefabs/ropa/{gorro_lana,coronita,gafas_sol,gafas_corazon,chupete,
-chupete_estrella}.json). Run it after changing a size or a material here; the JSON is committed.
+"""Writes the item prefabs the catalogue names (assets/prefabs/items/*.json), the sparkles a
+removed toy leaves (assets/prefabs/efectos/estallido.json) and the head, eyes and dummy prefabs
+(assets/prefabs/ropa/{gorro_lana,coronita,gafas_sol,gafas_corazon,chupete,chupete_estrella}.json).
+Run it after changing a size or a material here; the JSON is committed.
 
 Every prefab is a root named after the item (the components the wardrobe looks for sit on it)
 with one child "geometria" that draws the mesh "procedural/item/<mesh>". The size lives on the
@@ -44,6 +45,20 @@ def item(name, mesh=None, scale=1.0, position=(0, 0, 0), rotation=(0, 0, 0), mat
     return root
 
 
+# A toy the baby lets go of leaves a puff of sparkles where it was (emitiralmorir, on "muerete").
+BURST = [{"type": "emitiralmorir", "particulas": "prefabs/efectos/estallido", "tiempoEnMorir": 1.0}]
+ESTALLIDO = {
+    "name": "estallido",
+    "components": [
+        {"type": "ParticleSystem", "rateOverTime": 45, "startLifetime": 0.55, "startSpeed": 2.2,
+         "startSize": 0.32, "endSize": 0.05, "startColor": [1, 0.95, 0.6, 1], "endColor": [1, 0.7, 0.9, 0],
+         "gravity": 1.5, "spread": 1, "maxParticles": 60,
+         "material": {"shader": "unlit", "blend": "transparent", "color": [1, 1, 1, 1],
+                      "textures": {"_MainTex": "procedural/texture/icon?shape=star&color=ffffff&size=64"}}},
+    ],
+}
+
+
 def sponge():
     """The sponge rubs soap onto the baby: its `esponja` lets bubbles flow and the wet scrub sound
     while it rubs (both follow the rubbing speed), and its trigger, on a kinematic body so the
@@ -84,16 +99,16 @@ ITEMS = [
     item("tarta", materials=[WHITE, GLOW]),
     item("jarabe"),
     item("vitaminas"),
-    item("sonajero"),
+    item("sonajero", components=BURST),
     item("cubos"),
-    item("cubo_rojo"),
-    item("cubo_azul"),
-    item("patito"),
-    item("pelota"),
-    item("peonza"),
-    item("tambor"),
-    item("baqueta"),
-    item("caja_musica"),
+    item("cubo_rojo", components=BURST),
+    item("cubo_azul", components=BURST),
+    item("patito", components=BURST),
+    item("pelota", components=BURST),
+    item("peonza", components=BURST),
+    item("tambor", components=BURST),
+    item("baqueta", components=BURST),
+    item("caja_musica", components=BURST),
     item("osito"),
     item("conejito"),
     # The hands, sponges and wipes rub the baby: the back of the hand faces the player.
@@ -134,3 +149,4 @@ def write(folder, prefabs):
 if __name__ == "__main__":
     write("items", ITEMS)
     write("ropa", ROPA)
+    write("efectos", [ESTALLIDO])
