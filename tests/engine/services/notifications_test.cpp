@@ -305,6 +305,23 @@ TEST_F(NotificationsTest, WhatItsTimerRunsShowsTheStoredOneAndRefusesAnUnknownId
   EXPECT_FALSE(Desktop(0, false)->ShowStored(0));  // no display: a failure, not a success
 }
 
+// systemd's calendar ends with 2199: a later instant (a wildly long wait) gets no timer, only
+// the catch-up at a start after it.
+TEST_F(NotificationsTest, AnInstantPastTheTimersCalendarIsKeptWithoutATimer) {
+  auto desktop = Desktop();
+  Notification far = kCuna;
+  far.fireUtcTicks = At("2200-01-01T00:00:00Z");
+  Log::Capture log;
+  desktop->Schedule(far);
+  EXPECT_TRUE(runs.empty());
+  EXPECT_TRUE(log.Contains("beyond the timer's calendar"));
+  EXPECT_FALSE(desktop->store().Load().at(0).timer);
+  far.fireUtcTicks = At("2199-12-31T23:59:59Z");
+  desktop->Schedule(far);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0][6], "--on-calendar=2199-12-31 23:59:59 UTC");
+}
+
 TEST_F(NotificationsTest, WithoutAProgramPathNoTimerIsTried) {
   DesktopNotifications desktop(dir, {}, [&](const std::vector<std::string>& argv) {
     runs.push_back(argv);
