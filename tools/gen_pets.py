@@ -40,11 +40,11 @@ BONES = [BODY, HEAD, TAIL] + LEGS
 # Rest positions in the pet root's space, as PetMeshes.cpp has them.
 PETS = {
     "perrito": {
-        "rest": {BODY: (0, 1.3, 0), HEAD: (0, 1.75, 0.85), TAIL: (0, 1.6, -0.95),
-                 LEGS[0]: (0.33, 1.05, 0.62), LEGS[1]: (-0.33, 1.05, 0.62),
-                 LEGS[2]: (0.33, 1.05, -0.62), LEGS[3]: (-0.33, 1.05, -0.62)},
+        "rest": {BODY: (0, 1.1, 0), HEAD: (0, 1.55, 0.85), TAIL: (0, 1.4, -0.95),
+                 LEGS[0]: (0.33, 0.85, 0.62), LEGS[1]: (-0.33, 0.85, 0.62),
+                 LEGS[2]: (0.33, 0.85, -0.62), LEGS[3]: (-0.33, 0.85, -0.62)},
         "fur": "procedural/texture/noise?a=ffffffff&b=e4dccfff&scale=28&seed=5&size=64",
-        "body": {"size": [1.1, 1.3, 2.5], "center": [0, 1.45, 0.2]},
+        "body": {"size": [1.1, 1.3, 2.5], "center": [0, 1.25, 0.2]},
         "rigidbody": {"mass": 2.0, "drag": 1.0},
         # Roams a little faster than the kitten and sees further: a puppy goes for the baby.
         "ai": {"speed": 2.0, "delay": 3.0},

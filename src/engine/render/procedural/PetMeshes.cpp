@@ -22,13 +22,13 @@ constexpr int kFur = 0, kEyes = 1;
 constexpr float kLegSide[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
 const std::array<PetBone, 7> kPerrito{{
-    {"cuerpo", -1, {0, 1.3f, 0}},
-    {"cabeza", 0, {0, 1.75f, 0.85f}},
-    {"cola", 0, {0, 1.6f, -0.95f}},
-    {"pata.DI", 0, {0.33f, 1.05f, 0.62f}},
-    {"pata.DD", 0, {-0.33f, 1.05f, 0.62f}},
-    {"pata.TI", 0, {0.33f, 1.05f, -0.62f}},
-    {"pata.TD", 0, {-0.33f, 1.05f, -0.62f}},
+    {"cuerpo", -1, {0, 1.1f, 0}},
+    {"cabeza", 0, {0, 1.55f, 0.85f}},
+    {"cola", 0, {0, 1.4f, -0.95f}},
+    {"pata.DI", 0, {0.33f, 0.85f, 0.62f}},
+    {"pata.DD", 0, {-0.33f, 0.85f, 0.62f}},
+    {"pata.TI", 0, {0.33f, 0.85f, -0.62f}},
+    {"pata.TD", 0, {-0.33f, 0.85f, -0.62f}},
 }};
 
 const std::array<PetBone, 7> kGatito{{
@@ -110,40 +110,45 @@ private:
   MeshBuilder b_;
 };
 
-// A golden puppy with a cream muzzle, belly and paws, floppy brown ears, a brown patch on its
-// back, a red collar and a tail held up.
+// A white puppy with brown patches (one over an eye, one on its back), floppy brown ears, a
+// red collar, short sturdy legs and a tail held up. Modelled with the body `kLift` lower than
+// the sketch it was drawn from: a puppy's legs are short.
 std::shared_ptr<Mesh> MakePerrito() {
-  constexpr uint32_t fur = 0xC98A4B, cream = 0xF3E0C2, brown = 0x74472A, dark = 0x21160F, pink = 0xE9818C;
+  constexpr uint32_t fur = 0xF3ECDF, white = 0xFFFCF6, brown = 0x8E5A32, ear = 0x6E4024, dark = 0x21160F, pink = 0xE9818C;
+  constexpr float kLift = -0.2f;
+  const auto up = [](float x, float y, float z) { return vec3(x, y + kLift, z); };
   Pet p;
-  p.Ellipsoid({0.55f, 0.5f, 1.0f}, {0, 1.35f, 0}, fur, kCuerpo);
-  p.Ellipsoid({0.45f, 0.36f, 0.78f}, {0, 1.12f, 0.08f}, cream, kCuerpo);
-  p.Ellipsoid({0.38f, 0.42f, 0.3f}, {0, 1.36f, 0.8f}, cream, kCuerpo);
-  p.Ellipsoid({0.33f, 0.19f, 0.38f}, {0.2f, 1.72f, -0.25f}, brown, kCuerpo);
+  p.Ellipsoid({0.55f, 0.5f, 1.0f}, up(0, 1.35f, 0), fur, kCuerpo);
+  p.Ellipsoid({0.45f, 0.36f, 0.78f}, up(0, 1.12f, 0.08f), white, kCuerpo);
+  p.Ellipsoid({0.38f, 0.42f, 0.3f}, up(0, 1.36f, 0.8f), white, kCuerpo);
+  p.Ellipsoid({0.36f, 0.2f, 0.42f}, up(0.18f, 1.72f, -0.25f), brown, kCuerpo);
+  p.Ellipsoid({0.2f, 0.3f, 0.3f}, up(-0.42f, 1.45f, -0.45f), brown, kCuerpo);
   // Neck, collar and head.
-  p.Ellipsoid({0.3f, 0.38f, 0.32f}, {0, 1.8f, 0.95f}, fur, kCabeza);
-  p.Add(MakeTorus(0.31f, 0.055f, 24, 8), Turn(At({0, 1.72f, 0.96f}), -22, {1, 0, 0}), 0xD8362F, kCabeza);
-  p.Ellipsoid({0.05f, 0.06f, 0.03f}, {0, 1.58f, 1.27f}, 0xF2C53D, kCabeza);  // the tag
-  p.Ellipsoid({0.46f, 0.44f, 0.46f}, {0, 2.15f, 1.15f}, fur, kCabeza);
-  p.Ellipsoid({0.25f, 0.21f, 0.3f}, {0, 1.98f, 1.52f}, cream, kCabeza);
-  p.Ellipsoid({0.1f, 0.08f, 0.07f}, {0, 2.08f, 1.81f}, dark, kCabeza, kEyes);
-  p.Ellipsoid({0.07f, 0.025f, 0.1f}, {0, 1.83f, 1.66f}, pink, kCabeza);
+  p.Ellipsoid({0.3f, 0.38f, 0.32f}, up(0, 1.8f, 0.95f), fur, kCabeza);
+  p.Add(MakeTorus(0.31f, 0.055f, 24, 8), Turn(At(up(0, 1.72f, 0.96f)), -22, {1, 0, 0}), 0xD8362F, kCabeza);
+  p.Ellipsoid({0.05f, 0.06f, 0.03f}, up(0, 1.58f, 1.27f), 0xF2C53D, kCabeza);  // the tag
+  p.Ellipsoid({0.46f, 0.44f, 0.46f}, up(0, 2.15f, 1.15f), fur, kCabeza);
+  p.Ellipsoid({0.21f, 0.2f, 0.12f}, up(0.2f, 2.28f, 1.45f), brown, kCabeza);  // the patch round the left eye
+  p.Ellipsoid({0.25f, 0.21f, 0.3f}, up(0, 1.98f, 1.52f), white, kCabeza);
+  p.Ellipsoid({0.1f, 0.08f, 0.07f}, up(0, 2.08f, 1.81f), dark, kCabeza, kEyes);
+  p.Ellipsoid({0.07f, 0.025f, 0.1f}, up(0, 1.83f, 1.66f), pink, kCabeza);
   for (float s : {1.0f, -1.0f}) {
-    p.Ellipsoid({0.075f, 0.085f, 0.05f}, {0.18f * s, 2.3f, 1.53f}, dark, kCabeza, kEyes);
-    p.Ellipsoid({0.022f, 0.022f, 0.015f}, {0.16f * s, 2.335f, 1.575f}, 0xFFFFFF, kCabeza, kEyes);
-    p.Ellipsoid({0.06f, 0.02f, 0.03f}, {0.19f * s, 2.43f, 1.5f}, brown, kCabeza);  // brows
+    p.Ellipsoid({0.075f, 0.085f, 0.05f}, up(0.18f * s, 2.3f, 1.56f), dark, kCabeza, kEyes);
+    p.Ellipsoid({0.022f, 0.022f, 0.015f}, up(0.16f * s, 2.335f, 1.605f), 0xFFFFFF, kCabeza, kEyes);
     // Floppy ears hang beside the head, flaring out at the tips.
-    p.Add(MakeEllipsoid({0.1f, 0.3f, 0.2f}, 16, 10), Turn(At({0.45f * s, 2.1f, 1.08f}), 25 * s, {0, 0, 1}), brown, kCabeza);
+    p.Add(MakeEllipsoid({0.11f, 0.32f, 0.21f}, 16, 10), Turn(At(up(0.45f * s, 2.1f, 1.08f)), 25 * s, {0, 0, 1}), ear, kCabeza);
   }
   for (int leg = 0; leg < 4; ++leg) {
     const float sx = kLegSide[leg][0], sz = kLegSide[leg][1];
-    const vec3 joint(0.33f * sx, 1.05f, 0.62f * sz);
-    if (sz < 0) p.Ellipsoid({0.21f, 0.34f, 0.3f}, joint + vec3(0, -0.02f, -0.02f), fur, 3 + leg);
-    else p.Ellipsoid({0.19f, 0.28f, 0.22f}, joint + vec3(0, 0.02f, 0.02f), fur, 3 + leg);
-    p.Limb(joint + vec3(0, 0.05f, 0), {joint.x, 0.16f, joint.z}, 0.15f, fur, 3 + leg);
-    p.Ellipsoid({0.17f, 0.1f, 0.22f}, {joint.x, 0.1f, joint.z + 0.06f}, cream, 3 + leg);
+    const vec3 joint(0.33f * sx, 1.05f + kLift, 0.62f * sz);
+    const uint32_t coat = leg == 3 ? brown : fur;  // the back patch runs down one hind leg
+    if (sz < 0) p.Ellipsoid({0.22f, 0.34f, 0.3f}, joint + vec3(0, -0.02f, -0.02f), coat, 3 + leg);
+    else p.Ellipsoid({0.2f, 0.28f, 0.22f}, joint + vec3(0, 0.02f, 0.02f), fur, 3 + leg);
+    p.Limb(joint + vec3(0, 0.05f, 0), {joint.x, 0.16f, joint.z}, 0.17f, fur, 3 + leg);
+    p.Ellipsoid({0.19f, 0.11f, 0.24f}, {joint.x, 0.1f, joint.z + 0.06f}, white, 3 + leg);
   }
-  p.Limb({0, 1.6f, -0.92f}, {0, 2.12f, -1.36f}, 0.09f, fur, kCola);
-  p.Ellipsoid({0.1f, 0.12f, 0.1f}, {0, 2.16f, -1.4f}, cream, kCola);
+  p.Limb(up(0, 1.6f, -0.92f), up(0, 2.12f, -1.36f), 0.09f, brown, kCola);
+  p.Ellipsoid({0.1f, 0.12f, 0.1f}, up(0, 2.16f, -1.4f), white, kCola);
   return p.Build(kPerrito);
 }
 

@@ -3,7 +3,7 @@
 // seven-bone skeleton so the pet clips (assets/anim/mascota_*.json) can walk and wag them.
 //
 // Units: world units (a pet is not scaled), feet at y = 0, Y up, facing +Z, +X is the pet's
-// left, as the baby. The puppy stands about 2.5 units to the top of its head, the kitten 2.2.
+// left, as the baby. The puppy stands about 2.4 units to the top of its head, the kitten 2.2.
 //
 // Skeleton (bone index: transform name under the pet's root, parent): a prefab lists its bone
 // transforms in this order (the mesh's boneNames), each placed at its rest position below, which

@@ -1,0 +1,113 @@
+// The pets drawn: on the garden's lawn, the puppy and the kitten mid-walk cover a fair part of
+// the picture where they stand (their skinned meshes follow their bones rather than collapsing
+// to a point or vanishing), and each shows its own coat. With MIMBELU_DOCS_DIR set the picture
+// is saved there as pets.png (the close picture of the pets in docs/).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <glm/geometric.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Project.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
+#include "support/HiddenWindow.h"
+
+namespace mimbelu {
+namespace {
+
+const std::filesystem::path kAssets(MIMBELU_ASSETS_DIR);
+
+// Share of pixels whose colour differs between two pictures of the same size.
+double Changed(const Texture& a, const Texture& b) {
+  long n = 0, changed = 0;
+  for (size_t i = 0; i + 3 < a.pixels().size(); i += 4, ++n) {
+    int d = 0;
+    for (int c = 0; c < 3; ++c) d += std::abs(int(a.pixels()[i + c]) - int(b.pixels()[i + c]));
+    if (d > 30) ++changed;
+  }
+  return n ? double(changed) / double(n) : 0;
+}
+
+// Share of pixels near a colour (sum of channel differences under `tolerance`).
+double Near(const Texture& t, int r, int g, int b, int tolerance) {
+  long n = 0, hit = 0;
+  for (size_t i = 0; i + 3 < t.pixels().size(); i += 4, ++n)
+    if (std::abs(t.pixels()[i] - r) + std::abs(t.pixels()[i + 1] - g) + std::abs(t.pixels()[i + 2] - b) < tolerance) ++hit;
+  return n ? double(hit) / double(n) : 0;
+}
+
+GameObject* WalkingPet(const std::string& id, glm::vec3 at, float yaw) {
+  GameObject* pet = Instantiate(*Resources::Load<Prefab>("prefabs/mascotas/" + id + "_tienda"));
+  if (!pet) return nullptr;
+  pet->transform().localPosition = at;
+  pet->transform().localRotation = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
+  auto* an = pet->AddComponent<Animator>();
+  an->SetController(Resources::Load<RuntimeAnimatorController>("anim/mascota_" + id));
+  an->SetBool("Moving", true);
+  an->SetFloat("Velocity", 4.0f);
+  return pet;
+}
+
+TEST(PetsGlTest, ThePuppyAndTheKittenDrawMidWalkOnTheLawn) {
+  ProjectSettings::Load(kAssets / "project.json");
+  AssetsDir::Set(kAssets);
+  Resources::ClearCache();
+  Window window;  // outlives the scene: the scene's meshes are freed while GL is there
+  if (!OpenHiddenWindow(window, 960, 540)) GTEST_SKIP() << "no display";
+  Scene scene;
+  scene.MakeActive();
+  GLRenderer& r = StartRendering(window, scene, false);
+
+  RenderSettings::ambientIntensity = 1;
+  RenderSettings::ambientSkyColor = {0.5f, 0.54f, 0.6f, 1};
+  RenderSettings::ambientEquatorColor = {0.45f, 0.45f, 0.42f, 1};
+  RenderSettings::ambientGroundColor = {0.35f, 0.4f, 0.3f, 1};
+  GameObject* garden = Instantiate(*Resources::Load<Prefab>("prefabs/escenarios/jardin"));
+  ASSERT_NE(garden, nullptr);
+  // The toys lie further off; the pets have the middle of the lawn.
+  if (Transform* toys = garden->transform().Find("Juguetes")) toys->gameObject().SetActive(false);
+
+  GameObject& cam = scene.CreateObject("Main Camera");
+  cam.tag = "MainCamera";
+  auto* camera = cam.AddComponent<Camera>();
+  camera->fieldOfView = 35;
+  cam.transform().localPosition = {7.5f, 3.6f, 1.2f};
+  cam.transform().localRotation = LookRotation(glm::vec3(0, 1.1f, 0.2f) - cam.transform().localPosition);
+  GameObject& key = scene.CreateObject("Llave");
+  key.AddComponent<Light>()->intensity = 0.8f;
+  key.transform().localRotation = LookRotation({-0.4f, -1.0f, -0.5f});
+
+  GameObject* perrito = WalkingPet("perrito", {0.0f, 0, -1.9f}, 38);
+  GameObject* gatito = WalkingPet("gatito", {-0.3f, 0, 1.9f}, 142);
+  ASSERT_NE(perrito, nullptr);
+  ASSERT_NE(gatito, nullptr);
+  // A quarter of the way into the walk cycle: one diagonal pair forward, the other back.
+  for (int i = 0; i < 12; ++i) scene.Frame(1.0f / 60);
+  const auto with = r.ReadScreen();
+  ASSERT_NE(with, nullptr);
+  if (const char* docs = std::getenv("MIMBELU_DOCS_DIR")) ScreenCapture::SaveImage(*with, std::filesystem::path(docs) / "pets.png");
+
+  perrito->SetActive(false);
+  gatito->SetActive(false);
+  scene.Frame(1.0f / 60);
+  const auto without = r.ReadScreen();
+  ASSERT_NE(without, nullptr);
+  const double covered = Changed(*with, *without);
+  EXPECT_GT(covered, 0.08) << "the pets hardly draw";
+  EXPECT_LT(covered, 0.6);
+  EXPECT_GT(Near(*with, 0xEE, 0x9A, 0x4E, 90) - Near(*without, 0xEE, 0x9A, 0x4E, 90), 0.01) << "no orange kitten";
+  EXPECT_GT(Near(*with, 0xF3, 0xEC, 0xDF, 60) - Near(*without, 0xF3, 0xEC, 0xDF, 60), 0.01) << "no white puppy";
+}
+
+}  // namespace
+}  // namespace mimbelu
