@@ -28,7 +28,7 @@ void CharacterMotor::Awake() {
 
 bool CharacterMotor::MoveTo(const glm::vec3& destination, float acceleration, float stopDistance, bool ignoreY) {
   if (!rigid) return false;
-  glm::vec3 r = destination - rigid->position();
+  glm::vec3 r = destination - rigid->transform().position();
   if (ignoreY) r.y = 0.0f;
   DistanceToTarget = glm::length(r);
   if (DistanceToTarget <= stopDistance) return true;
@@ -54,7 +54,7 @@ void CharacterMotor::RotateToVelocity(float turnSpeed, bool ignoreY) {
   if (!(rapidez > kGiraDesde)) return;
   // A quaternion slerp past 1 overshoots; the turn stops at the heading.
   const float t = std::clamp(rapidez * turnSpeed * Time::deltaTime(), 0.0f, 1.0f);
-  rigid->MoveRotation(glm::slerp(rigid->rotation(), LookRotation(v), t));
+  rigid->MoveRotation(glm::slerp(rigid->transform().rotation(), LookRotation(v), t));
 }
 
 }  // namespace mimbelu

@@ -171,7 +171,8 @@ void EnemyAI::FixedUpdate() {
   // onto the ground): stepping it too would undo the placing.
   if (!rigid || rigid->isKinematic) return;
   if (EstadoMascota == type::Pululando && !arrived && WaypointFixed && mover) {
-    const glm::vec3 desde = rigid->position();
+    // The Transform, not the body: a pose just set by code (the landing's last step) is there.
+    const glm::vec3 desde = transform().position();
     const glm::vec3 d = currentWp - desde;
     const float largo = glm::length(d);
     // Standing right on the waypoint there is no direction to step in.
