@@ -309,50 +309,75 @@ TEST_F(ShopInGame, TheRunnerNamesRecordsByTheirIds) {
   EXPECT_EQ(ShopManager::GetCurrentItem(), nullptr);
 }
 
-// Random taps on every shop item and room, with random levels, shop and room rates (some below
-// zero), prices (some below zero) and passing time: the balance may only fall, a bought
-// non-consumable is charged at most once, and a stock never falls below where it started.
-TEST_F(ShopInGame, NoSequenceOfPurchasesRaisesTheStarBalance) {
-  std::vector<std::shared_ptr<InterfazBaseItem>> items = ItemsDatabase::instance->items.items;
+// Random taps on every shop tile, room tile and panel button, with random levels, shop and room
+// rates (some below zero), prices (some below zero) and passing time: the balance may only fall,
+// a bought non-consumable is charged at most once, and a stock never falls below where it started.
+TEST_F(ShopInGame, NoSequenceOfTapsRaisesTheStarBalance) {
+  const std::vector<std::shared_ptr<InterfazBaseItem>> items = ItemsDatabase::instance->items.items;
   const std::vector<std::shared_ptr<EscenarioBaseItem>> roomList = rooms->items.items;
   std::map<std::string, int> stock0;
   for (const auto& i : items) stock0[i->id] = i->Cantidad;
   std::map<std::string, int> charges;
+  int purchases = 0, aheadOfLevel = 0;  // steps that took stars: the run must really buy
   std::mt19937 rng(20261224);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto anyItem = [&] { return items[static_cast<size_t>(pick(0, static_cast<int>(items.size()) - 1))]; };
+  auto anyRoom = [&] { return roomList[static_cast<size_t>(pick(0, static_cast<int>(roomList.size()) - 1))]; };
+  auto onShow = [] { return ShopManager::GetCurrentItem() ? ShopManager::GetCurrentItem()->id : std::string(); };
   Stars(5000);
-  for (int step = 0; step < 3000; ++step) {
+  for (int step = 0; step < 4000; ++step) {
     const int before = Stars();
     std::string bought;
-    switch (pick(0, 9)) {
+    switch (pick(0, 13)) {
       case 0: vitals->Level = pick(1, 8); break;
       case 1: vitals->ImpuestoPorNivelTienda = pick(-150, 300); break;
-      case 2: vitals->ImpuestoPorNivelEscenarios = pick(-300, 400); break;
-      case 3: {
-        const auto& it = items[static_cast<size_t>(pick(0, static_cast<int>(items.size()) - 1))];
-        if (pick(0, 5) == 0) it->precioEstrellas = pick(-5, 300);
-        ShopManager::SetCurrentItem(pick(0, 8) ? it : nullptr);
+      case 2: {
+        vitals->ImpuestoPorNivelEscenarios = pick(-300, 400);
+        // Another player's rooms: now and then one not yet bought, or with its wait running.
+        const auto r = anyRoom();
+        if (r != rooms->GetCurrentNoEstatic() && pick(0, 1)) {
+          r->Comprado = false;
+          r->Desbloqueandose = pick(0, 1) == 1;
+          r->MomentoDeDesbloquear = DateTime::Now();
+        }
         break;
       }
-      case 4:
-      case 5:
-        bought = ShopManager::GetCurrentItem() ? ShopManager::GetCurrentItem()->id : "";
-        ShopManager::ComprarConEstrellas();
+      case 3: {
+        // Another player's catalogue: a new price, and now and then the item not yet bought.
+        const auto it = anyItem();
+        it->precioEstrellas = pick(-5, 300);
+        if (pick(0, 1)) {
+          it->Comprado = false;
+          charges.erase(it->id);
+        }
         break;
+      }
+      case 4: ui->itemParaTienda(anyItem()->id); break;  // a shop tile
+      case 5: ShopManager::SetCurrentItem(pick(0, 3) ? anyItem() : nullptr); break;
       case 6:
-        bought = ShopManager::GetCurrentItem() ? ShopManager::GetCurrentItem()->id : "";
-        ShopManager::ComprarConPasoDeNivel();
+        bought = onShow();
+        ui->BotonComprarItem();
         break;
       case 7:
-        rooms->currentItem = roomList[static_cast<size_t>(pick(0, static_cast<int>(roomList.size()) - 1))];
-        EscenarioDatabase::BuyEscenario();
+        bought = onShow();
+        ui->BotonRemoveLock();
+        ui->BotonBuyNow();
+        aheadOfLevel += Stars() < before;
         break;
-      case 8: g.clock().AdvanceSeconds(pick(0, 900)); break;
-      case 9:
-        if (pick(0, 20) == 0) Stars(pick(0, 3000));  // a reward or an advert, outside the shop
+      case 8: pick(0, 1) ? ui->CerrarPanelCompraDeItem() : InterfaceManager::PanelTiendaVacio(); break;
+      case 9: rooms->Siguiente(anyRoom()->id); break;  // a room tile
+      case 10:
+        if (pick(0, 1)) rooms->currentItem = anyRoom();
+        ui->BotonBuyEscenario();
+        break;
+      case 11: g.clock().AdvanceSeconds(pick(0, 900)); break;
+      case 12: g.scene().Frame(0.02f); break;
+      case 13:
+        if (pick(0, 2) == 0) Stars(pick(0, 3000));  // a reward or an advert, outside the shop
         continue;
     }
     ASSERT_LE(Stars(), before) << "step " << step;
+    purchases += Stars() < before;
     if (Stars() < before && !bought.empty()) {
       const auto it = ItemsDatabase::instance->FindByIDNoStatic(bought);
       if (!it->consumible) {
@@ -362,6 +387,11 @@ TEST_F(ShopInGame, NoSequenceOfPurchasesRaisesTheStarBalance) {
   }
   for (const auto& i : items) EXPECT_GE(i->Cantidad, stock0[i->id]) << i->id;
   EXPECT_GE(Stars(), 0);
+  EXPECT_GT(purchases, 40);
+  EXPECT_GT(aheadOfLevel, 5);
+  int roomsBought = 0;
+  for (const auto& r : roomList) roomsBought += r->Comprado || r->Desbloqueandose;
+  EXPECT_GT(roomsBought, 2) << "rooms were bought or unlocked too";
 }
 
 }  // namespace
