@@ -528,7 +528,9 @@ def settings_controls():
                    [call("", method, component="ConfigManager")], color=MINT, children=[
                        node("Estado", stretch(8, 8, 4, 4),
                             [text("", 22, 4, WHITE), outline(PLUM_SOFT, (1, -1)),
-                             {"type": "AjusteIndicador", "ajuste": ajuste}]),
+                             {"type": "AjusteIndicador", "ajuste": ajuste,
+                              "fondo": f"PanelConfiguracion/Ajustes/Sonido/{name}/Boton",
+                              "colorEncendido": MINT, "colorApagado": CORAL}]),
                    ]),
         ])
 

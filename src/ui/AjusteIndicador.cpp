@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizationManager.h"
 
@@ -11,6 +12,9 @@ namespace mimbelu {
 
 MIMBELU_REFLECT(AjusteIndicador) {
   r.Field("ajuste", &AjusteIndicador::ajuste);
+  r.Field("fondo", &AjusteIndicador::fondo);
+  r.Field("colorEncendido", &AjusteIndicador::colorEncendido);
+  r.Field("colorApagado", &AjusteIndicador::colorApagado);
   r.Method("Encendido", &AjusteIndicador::Encendido);
 }
 
@@ -28,9 +32,11 @@ bool AjusteIndicador::Encendido() const {
 }
 
 void AjusteIndicador::Update() {
+  const bool on = Encendido();
+  if (fondo) fondo->color = on ? colorEncendido : colorApagado;
   if (!texto_) return;
   // Looked up each frame: a language change shows at once, and the lookup is a short list scan.
-  const std::string s = LocalizationManager::GetText(Encendido() ? "On" : "Off");
+  const std::string s = LocalizationManager::GetText(on ? "On" : "Off");
   if (texto_->text != s) texto_->text = s;
 }
 
