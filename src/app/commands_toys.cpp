@@ -1,7 +1,8 @@
-// Runner commands for the things a finger drags: a body's physical state (`body`), every
-// draggable toy at a glance (`toys`), and a throw (`throw`) that picks a toy up and lets it go
-// with a chosen velocity. Picking and dragging by hand go through `screen`, `press`, `move` and
-// `release` on the toy's object.
+// Runner commands for the things a finger drags: a body's physical state (`body`, `speed`), how
+// high an object stands over the ground (`height`), how far apart two objects are (`distance`),
+// every draggable toy at a glance (`toys`), and a throw (`throw`) that picks a toy up and lets it
+// go with a chosen velocity. Picking and dragging by hand go through `screen`, `press`, `move`
+// and `release` on the toy's object.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Project.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "interaction/ObjetoArrastrable.h"
 
@@ -46,6 +48,45 @@ MIMBELU_SCENARIO_COMMAND(body, "body", "body <object>",
   const Rigidbody* rb = go->GetComponent<Rigidbody>();
   if (!rb) return ctx.Fail(args[0] + " has no rigid body");
   ctx.Result(BodyAnswer(*go, *rb));
+}
+
+MIMBELU_SCENARIO_COMMAND(speed, "speed", "speed <object>",
+                         "how fast the object's rigid body moves, in units per second") {
+  if (args.size() != 1) return ctx.Fail("usage: speed <object>");
+  Scene* scene = ctx.RequireScene();
+  if (!scene) return;
+  GameObject* go = RequireObject(ctx, *scene, args[0]);
+  if (!go) return;
+  const Rigidbody* rb = go->GetComponent<Rigidbody>();
+  if (!rb) return ctx.Fail(args[0] + " has no rigid body");
+  ctx.Result(FloatToText(glm::length(rb->velocity())));
+}
+
+MIMBELU_SCENARIO_COMMAND(height, "height", "height <object>",
+                         "how high the object's origin stands over the \"Ground\" straight below it, or "
+                         "\"no ground\"") {
+  if (args.size() != 1) return ctx.Fail("usage: height <object>");
+  Scene* scene = ctx.RequireScene();
+  if (!scene) return;
+  GameObject* go = RequireObject(ctx, *scene, args[0]);
+  if (!go) return;
+  RaycastHit hit;
+  const glm::vec3 p = go->transform().position();
+  if (!Physics::Raycast(p, {0, -1, 0}, hit, Physics::Infinity, LayerMask::Bit(LayerMask::NameToLayer("Ground"))))
+    return ctx.Result("no ground");
+  ctx.Result(FloatToText(p.y - hit.point.y));
+}
+
+MIMBELU_SCENARIO_COMMAND(distance, "distance", "distance <object> <object>",
+                         "how far apart the two objects' origins are, in units") {
+  if (args.size() != 2) return ctx.Fail("usage: distance <object> <object>");
+  Scene* scene = ctx.RequireScene();
+  if (!scene) return;
+  GameObject* a = RequireObject(ctx, *scene, args[0]);
+  if (!a) return;
+  GameObject* b = RequireObject(ctx, *scene, args[1]);
+  if (!b) return;
+  ctx.Result(FloatToText(glm::distance(a->transform().position(), b->transform().position())));
 }
 
 MIMBELU_SCENARIO_COMMAND(toys, "toys", "toys",
