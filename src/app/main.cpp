@@ -21,6 +21,7 @@
 #include "engine/platform/SystemLocale.h"
 #include "engine/platform/Window.h"
 #include "engine/services/NotificationsDesktop.h"
+#include "engine/services/LinksDesktop.h"
 #include "engine/time/TimeZone.h"
 
 namespace {
@@ -86,7 +87,6 @@ bool LooksLikeLocale(const std::string& locale) {
   return true;
 }
 
-bool SayStopped() {
 // `--notify ID`: what the per-user timer of a scheduled notification runs, with the game closed
 // or open. Only the notification file of the data directory is read; the saved game is not opened.
 int ShowStoredNotification(const std::filesystem::path& dataDir, int32_t id) {
@@ -100,6 +100,7 @@ int ShowStoredNotification(const std::filesystem::path& dataDir, int32_t id) {
   return desktop.ShowStored(id) ? 0 : 1;
 }
 
+bool SayStopped() {
   const int signal = mimbelu::QuitSignals::Received();
   if (signal) std::cerr << "mimbelu: stopped by " << mimbelu::QuitSignals::Name(signal) << '\n';
   return signal != 0;
@@ -115,8 +116,8 @@ int main(int argc, char** argv) {
   std::optional<std::string> script, tz, screenshot, locale;
   int frames = 60;
   uint64_t seed = 1;
-
   std::optional<int32_t> notify;
+
   bool gallery = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -168,13 +169,13 @@ int main(int argc, char** argv) {
       locale = v;
     } else if (arg == "--screenshot") {
       screenshot = v;
-    } else if (arg == "--frames") {
     } else if (arg == "--notify") {
       int32_t id = 0;
       const auto res = std::from_chars(v.data(), v.data() + v.size(), id);
       if (res.ec != std::errc() || res.ptr != v.data() + v.size())
         return Usage("--notify needs a notification number");
       notify = id;
+    } else if (arg == "--frames") {
       const auto res = std::from_chars(v.data(), v.data() + v.size(), frames);
       if (res.ec != std::errc() || res.ptr != v.data() + v.size() || frames < 1 || frames > 100000)
         return Usage("--frames needs a whole number from 1 to 100000");
@@ -185,11 +186,11 @@ int main(int argc, char** argv) {
     }
   }
   if (gallery) options.scenePrefab = "prefabs/gallery";
-
   if (notify) {
     if (headless || script || screenshot || gallery) return Usage("--notify only shows a notification; it runs no game");
     return ShowStoredNotification(options.dataDir, *notify);
   }
+
   if (tz && !TimeZone::Set(*tz)) return Usage("unknown time zone " + *tz);
   if (locale) SystemLocale::Set(*locale);
   Random::InitState(seed);
@@ -206,7 +207,8 @@ int main(int argc, char** argv) {
     }
     // The store has logged the warning (and the log reaches stderr); the player gets a box.
     if (!game.openWarning().empty() && !screenshot) Window::ShowMessage("Mimbelu", game.openWarning(), false);
-    WindowedOptions w;
+    // Links open in the desktop's browser only here; a headless run keeps the recording double.
+    Services::SetLinks(std::make_shared<DesktopLinks>());
     // Notifications reach the desktop only when the player runs the game; the scheduled ones
     // whose time came while no timer could fire are shown now.
     std::shared_ptr<DesktopNotifications> notifications;
@@ -215,6 +217,7 @@ int main(int argc, char** argv) {
       Services::SetNotifications(notifications);
       notifications->ShowDue();
     }
+    WindowedOptions w;
     if (screenshot) w.screenshot = *screenshot;
     w.frames = frames;
     w.quitOnEscape = gallery;
