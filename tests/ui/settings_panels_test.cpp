@@ -16,6 +16,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/services/LinksRecorder.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -187,6 +188,10 @@ TEST_F(SettingsPanels, TheControlsSwitchSoundChangeTheLanguageAndOpenTheFourLink
   EXPECT_FALSE(ConfigManager::instance->Musica());
   EXPECT_EQ(musica->text, "Off");
   EXPECT_EQ(efectos->text, "Off");
+  // The switch's button turns from mint to coral.
+  const Graphic* fondo = Object(panel + "Sonido/Musica/Boton").GetComponent<Graphic>();
+  ASSERT_NE(fondo, nullptr);
+  EXPECT_GT(fondo->color.r, fondo->color.g);
   EXPECT_EQ(Preferences::GetInt("configmusica", -1), 0);
   EXPECT_EQ(Preferences::GetInt("configeffects", -1), 0);
 

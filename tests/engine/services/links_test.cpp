@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Links.h"
+#include "engine/services/LinksDesktop.h"
 #include "engine/services/LinksRecorder.h"
 
 namespace mimbelu {
@@ -72,6 +73,15 @@ TEST_F(LinksTest, TargetsOpenTheirAddressAndAMissingOrBadOneOpensNothing) {
   EXPECT_FALSE(Services::OpenLinkTarget("juegos"));  // not in the settings
   EXPECT_EQ(recorder->Opened(), std::vector<std::string>{"https://pilvo.com/"});
   EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+}
+
+// Called directly, the desktop backend checks again: nothing but a web address reaches GIO.
+TEST(DesktopLinks, RefusesWhatIsNotAWebAddressWithoutStartingAnything) {
+  Log::Capture log;
+  DesktopLinks desktop;
+  for (const char* url : {"file:///etc/passwd", "sh -c reboot", "https://a b", ""}) EXPECT_FALSE(desktop.Open(url)) << url;
+  EXPECT_EQ(log.Count(LogLevel::Warning), 4);
+  EXPECT_TRUE(log.Contains("only http and https"));
 }
 
 TEST_F(LinksTest, ResettingTheServiceGivesAFreshRecorder) {
