@@ -1,0 +1,158 @@
+#pragma once
+// A small main scene for the zones, the sponge and the star particles: the vitals of the vitals
+// tests, a main camera looking along +Z at the baby (a box on the baby's layer at the origin)
+// with a wall behind it, the pointer controller under its marker, and the zones' own camera far
+// above with the play area and the two reset zones laid out on the screen as the game has them
+// (800 x 600 pixels, no interface canvas: one interface unit is one pixel).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "catalogue/InterfazBaseItem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Project.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
+#include "interaction/UserManager.h"
+#include "interaction/Zonas.h"
+#include "vitals/VitalsFixture.h"
+
+namespace mimbelu {
+
+class ZonasTest : public VitalsTest {
+protected:
+  static constexpr glm::vec2 kSobreBebe{400, 300};     // the screen centre, in the play area
+  static constexpr glm::vec2 kSobrePared{480, 300};    // past the baby, still in the play area
+  static constexpr glm::vec2 kIzquierda{60, 300};      // over the item bar
+  static constexpr glm::vec2 kDerecha{700, 300};       // over the shop bar
+  static constexpr glm::vec2 kSeguridad{170, 300};     // the strip between the bar and the play area
+
+  // A carried sponge: the sponge effect with its bubbles and its scrub, on a kinematic body with
+  // a trigger box, as the game's sponge is.
+  static constexpr const char* kEsponja = R"({"name": "esponja", "layer": 17, "components": [
+      {"type": "AudioSource", "clip": "audio/synth/efectos/frotar", "loop": true, "playOnAwake": false,
+       "volume": 0.8},
+      {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
+      {"type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1]},
+      {"type": "esponja"}],
+    "children": [{"name": "burbujas", "components": [
+      {"type": "ParticleSystem", "emissionEnabled": false, "rateOverTime": 24}]}]})";
+
+  void SetUp() override {
+    VitalsTest::SetUp();
+    ProjectSettings::Load(std::filesystem::path(MIMBELU_ASSETS_DIR) / "project.json");
+    AssetsDir::Set(MIMBELU_FIXTURES_DIR);
+    Resources::ClearCache();
+    if (!Resources::HasGenerator("pruebas/esponja"))
+      Resources::RegisterGenerator("pruebas/esponja", [](const GeneratorArgs&) -> std::shared_ptr<Asset> {
+        return Prefab::FromJson(std::string(kEsponja), "pruebas/esponja");
+      });
+    Screen::SetSize(800, 600);
+    Build();
+
+    GameObject& cam = scene->CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0, 0, -10};
+    cam.AddComponent<Camera>()->cullingMask = ~LayerMask::Bit(LayerMask::NameToLayer("top"));
+    Caja("colision", UserManager::kCapaBebe, {0, 0, 0}, {2, 2, 2});
+    Caja("Pared", UserManager::kCapaEscenario, {0, 0, 5}, {40, 40, 0.2f});
+
+    GameObject& marcador = scene->CreateObject("esfera");
+    marcador.layer = 2;
+    marcador.transform().localPosition = {0, 0, -3};
+    GameObject& go = scene->CreateObject("UserManager", &marcador.transform());
+    go.tag = "UserManager";
+    punto = &scene->CreateObject("PosicionColision", &go.transform()).transform();
+    auto owned = std::make_unique<UserManager>();
+    um = owned.get();
+    um->esfera = &marcador;
+    go.AddComponentDeferred(std::move(owned));
+    scene->AwakeTree(go);
+
+    BuildZones();
+    StartGame();
+  }
+
+  void TearDown() override {
+    VitalsTest::TearDown();
+    AssetsDir::Set(MIMBELU_ASSETS_DIR);
+    Resources::ClearCache();
+  }
+
+  GameObject& Caja(const char* nombre, int capa, glm::vec3 pos, glm::vec3 size) {
+    GameObject& go = scene->CreateObject(nombre);
+    go.layer = capa;
+    go.transform().localPosition = pos;
+    go.AddComponent<BoxCollider>()->size = size;
+    return go;
+  }
+
+  // The zones as assets/prefabs/main.json authors them.
+  void BuildZones() {
+    GameObject& zonas = scene->CreateObject("Zonas");
+    zonas.transform().localPosition = {0, 1000, 0};
+    GameObject& camGo = scene->CreateObject("camarados", &zonas.transform());
+    camarados = camGo.AddComponent<Camera>();
+    camarados->orthographic = true;
+    camarados->orthographicSize = 3.0f;
+    camarados->farClipPlane = 20;
+    camarados->depth = 2;
+    camarados->cullingMask = LayerMask::Bit(5);
+    camarados->clearFlags = CameraClear::Nothing;
+    izquierda = Zona<OnHoverReset>(zonas, "ResetIzquierda", 5, {0, 0}, {0, 1}, {-4000, -4000}, {120, 4000});
+    derecha = Zona<OnHoverReset>(zonas, "ResetDerecha", 5, {1, 0}, {1, 1}, {-244, -4000}, {4000, 4000});
+    juego = Zona<ZonaJuego>(zonas, "ZonaJuego", 2, {0, 0}, {1, 1}, {230, 0}, {-244, 0});
+    juego->zonauno = izquierda;
+    juego->zonados = derecha;
+  }
+
+  template <class Z>
+  Z* Zona(GameObject& padre, const char* nombre, int capa, glm::vec2 amin, glm::vec2 amax, glm::vec2 omin, glm::vec2 omax) {
+    GameObject& go = scene->CreateObject(nombre, &padre.transform());
+    go.layer = capa;
+    go.AddComponent<BoxCollider>()->isTrigger = true;
+    auto* sitio = go.AddComponent<ZonaEnPantalla>();
+    sitio->camara = camarados;
+    sitio->anchorMin = amin;
+    sitio->anchorMax = amax;
+    sitio->offsetMin = omin;
+    sitio->offsetMax = omax;
+    Z* z = go.AddComponent<Z>();
+    z->camarados = camarados;
+    return z;
+  }
+
+  static std::shared_ptr<InterfazBaseItem> Item(const char* id, const char* ruta = "prefabs/llevado") {
+    auto item = std::make_shared<InterfazBaseItem>();
+    item->id = id;
+    item->MsgUser = InterfazBaseItem::MensajeParaUsuario::ModoLimpiar;
+    item->RutaGeometriaParaUsuario = ruta;
+    return item;
+  }
+
+  // One frame with the mouse at `p` (button 0 held if `pulsado`).
+  void Frame(glm::vec2 p, bool pulsado = false) {
+    Input::BeginFrame();
+    Input::SetMousePosition(p);
+    Input::SetMouseButton(0, pulsado);
+    Tick();
+  }
+
+  static int LinesWith(const Log::Capture& log, const std::string& text) {
+    return static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                          [&](const auto& l) { return l.text.find(text) != std::string::npos; }));
+  }
+
+  UserManager* um = nullptr;
+  Transform* punto = nullptr;
+  Camera* camarados = nullptr;
+  OnHoverReset* izquierda = nullptr;
+  OnHoverReset* derecha = nullptr;
+  ZonaJuego* juego = nullptr;
+};
+
+}  // namespace mimbelu
