@@ -67,9 +67,9 @@ def sponge():
         "name": "burbujas",
         "transform": {"position": [0, 0, 0.3], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
         "components": [
-            {"type": "ParticleSystem", "emissionEnabled": False, "rateOverTime": 24, "startLifetime": 0.9,
-             "startSpeed": 1.4, "startSize": 0.14, "endSize": 0.3, "startColor": [1, 1, 1, 0.95],
-             "endColor": [0.85, 0.93, 1, 0], "gravity": -0.6, "spread": 0.9, "maxParticles": 120,
+            {"type": "ParticleSystem", "emissionEnabled": False, "rateOverTime": 70, "startLifetime": 1.2,
+             "startSpeed": 1.2, "startSize": 0.22, "endSize": 0.42, "startColor": [1, 1, 1, 1],
+             "endColor": [0.88, 0.95, 1, 0.2], "gravity": -0.5, "spread": 0.9, "maxParticles": 120,
              "material": {"shader": "unlit", "blend": "transparent", "color": [1, 1, 1, 1],
                           "textures": {"_MainTex": "procedural/texture/icon?shape=circle&color=ffffff&size=64"}}},
         ],
