@@ -36,6 +36,12 @@ void Erase(std::vector<StoredNotification>& all, int32_t id) {
 
 }  // namespace
 
+bool TimerSafePath(const std::filesystem::path& path) {
+  for (const char c : path.string())
+    if (c == '$' || c == '%' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
 std::string NotificationUnitName(const std::filesystem::path& dataDir, int32_t id) {
   return fmt::format("mimbelu-notify-{:016x}-{}", Fnv1a(dataDir.string()), id);
 }
@@ -161,6 +167,8 @@ bool DesktopNotifications::SetTimer(const Notification& n) {
   std::string why;
   if (executable_.empty()) {
     why = "this program's path is unknown";
+  } else if (!TimerSafePath(dataDir_) || !TimerSafePath(executable_)) {
+    why = "the program's or the data directory's path holds a character the timer service would expand";
   } else if (DateTime(n.fireUtcTicks, DateTimeKind::Utc).Year() > kLastTimerYear) {
     // Not the timer service's fault: said every time, and the catch-up at a start covers it.
     Log::Message(fmt::format("notifications: notification {} is due after {}, beyond the timer's calendar; it is "

@@ -76,6 +76,9 @@ std::string NotificationCalendarTime(int64_t utcTicks);
 constexpr int kLastTimerYear = 2199;
 std::vector<std::string> NotificationTimerCommand(const std::filesystem::path& dataDir,
                                                   const std::filesystem::path& executable, const Notification& n);
+// The service manager expands "$NAME" (and may expand "%x") in the command a timer runs: a path
+// with such a character, or a control character, is never handed to it (no timer is set then).
+bool TimerSafePath(const std::filesystem::path& path);
 std::vector<std::string> NotificationCancelCommand(const std::filesystem::path& dataDir, int32_t id);
 
 // The session bus address: DBUS_SESSION_BUS_ADDRESS when set, else the socket

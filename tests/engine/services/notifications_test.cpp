@@ -322,6 +322,24 @@ TEST_F(NotificationsTest, AnInstantPastTheTimersCalendarIsKeptWithoutATimer) {
   EXPECT_EQ(runs[0][6], "--on-calendar=2199-12-31 23:59:59 UTC");
 }
 
+// The service manager would read "$HOME" in a path as a variable: such a path gets no timer.
+TEST_F(NotificationsTest, APathTheTimerServiceWouldExpandGetsNoTimer) {
+  for (const char* bad : {"/home/ana/$HOME/mimbelu", "/home/ana/%h", "/home/ana/a\nb"})
+    EXPECT_FALSE(TimerSafePath(bad)) << bad;
+  EXPECT_TRUE(TimerSafePath("/home/ana/.local/share/mi mbelu (2) ñ"));
+  const fs::path odd = dir / "$HOME";
+  fs::create_directory(odd);
+  DesktopNotifications desktop(odd, "/usr/games/mimbelu", [&](const std::vector<std::string>& argv) {
+    runs.push_back(argv);
+    return 0;
+  }, [](const Notification&, std::string&) { return true; });
+  Log::Capture log;
+  desktop.Schedule(In(kCuna, 840));
+  EXPECT_TRUE(runs.empty());
+  EXPECT_TRUE(log.Contains("would expand"));
+  EXPECT_EQ(desktop.store().Load().size(), 1u);  // still shown at a start after its time
+}
+
 TEST_F(NotificationsTest, WithoutAProgramPathNoTimerIsTried) {
   DesktopNotifications desktop(dir, {}, [&](const std::vector<std::string>& argv) {
     runs.push_back(argv);
