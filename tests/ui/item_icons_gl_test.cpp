@@ -64,7 +64,7 @@ TEST(ItemIconsGlTest, AWindowPhotographsTheStandInsIntoTheSameTextures) {
     const auto [it, fresh] = seen.emplace(t->pixels(), path);
     EXPECT_TRUE(fresh) << "looks the same as " << it->second;
   }
-  EXPECT_EQ(ItemIcons::Paths().size(), 47u + 14u);
+  EXPECT_EQ(ItemIcons::Paths().size(), 49u + 14u);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "every model the catalogue names is photographed";
   PrefabSnapshot::SetAvailable(false);
