@@ -5,20 +5,20 @@
 #include <glm/common.hpp>
 #include <glm/mat4x4.hpp>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Prefab.h"
 
 namespace mimbelu {
 
 bool KeptForDisplay(const ClassInfo& cls, const std::vector<std::string>& extra) {
-  for (const ClassInfo* k : {&Renderer::StaticClass(), &MeshFilter::StaticClass(), &Animator::StaticClass(),
-                             &ParticleSystem::StaticClass()})
-    if (cls.IsA(*k)) return true;
+  // By class name along the base chain: the animator lives on the same floor as the renderer.
+  static const char* const kDraws[] = {"Renderer", "MeshFilter", "Animator", "ParticleSystem"};
+  for (const ClassInfo* k = &cls; k; k = k->base)
+    for (const char* name : kDraws)
+      if (k->name == name) return true;
   return std::find(extra.begin(), extra.end(), cls.name) != extra.end();
 }
 
