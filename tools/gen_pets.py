@@ -71,7 +71,7 @@ PLAY, PLAYING = "interactua", "interactuando"
 HELD, LANDED = "arrastrado", "activado"
 SCRATCH, SCRATCH_END = "A_nail_pole_idle", "A_nail_pole_end"
 # The walk cycle plays at its own pace at this body speed (units per second).
-WALK_PACE = 4.0
+WALK_PACE = 2.0
 
 
 def local(pet, bone):

@@ -327,18 +327,18 @@ TEST_P(PetAnimation, WalkingMovesTheLegsInDiagonalPairsAndWagsTheTail) {
   an->SetFloat("Velocity", 4.0f);
   For(0.5f);
   ASSERT_TRUE(an->IsInState("Camina"));
-  // Sample a quarter and three quarters into the cycle: the pairs swap sides.
-  float swing = 0;
-  glm::quat tail0;
-  for (int k = 0; k < 2; ++k) {
-    For(0.2f);
+  // Over a cycle the diagonal pairs move together and swing against each other.
+  float swing = 0, wag = 0;
+  const glm::quat tail0 = Rot("cuerpo/cola");
+  for (int k = 0; k < 16; ++k) {
+    For(0.05f);
     const glm::quat di = Rot("cuerpo/pata.DI"), dd = Rot("cuerpo/pata.DD"), ti = Rot("cuerpo/pata.TI"), td = Rot("cuerpo/pata.TD");
     EXPECT_LT(Angle(di, td), 3.0f);  // front left with hind right
     EXPECT_LT(Angle(dd, ti), 3.0f);
     swing = std::max(swing, Angle(di, dd));
-    if (k == 0) tail0 = Rot("cuerpo/cola");
-    else EXPECT_GT(Angle(tail0, Rot("cuerpo/cola")), 5.0f);
+    wag = std::max(wag, Angle(tail0, Rot("cuerpo/cola")));
   }
+  EXPECT_GT(wag, 10.0f);
   EXPECT_GT(swing, 20.0f);
   // Without speed the cycle stands still; stopping returns to idle.
   an->SetFloat("Velocity", 0.0f);
