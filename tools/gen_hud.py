@@ -534,11 +534,18 @@ def settings_controls():
                    ]),
         ])
 
-    languages = [button(f"Idioma{code}", corner(0, 0.5, (280 + i * 54, 0), (50, 50), pivot=(0, 0.5)),
-                        [call("", "CambiaIdioma", i, component="ConfigManager")], color=LILAC, children=[
-                            node("Codigo", stretch(2, 2, 2, 2), [text(code, 18, 4, PLUM)]),
-                        ])
-                 for i, code in enumerate(LANGUAGE_CODES)]
+    def language(i, code):
+        b = button(f"Idioma{code}", corner(0, 0.5, (280 + i * 54, 0), (50, 50), pivot=(0, 0.5)),
+                   [call("", "CambiaIdioma", i, component="ConfigManager")], color=LILAC, children=[
+                       node("Codigo", stretch(2, 2, 2, 2), [text(code, 18, 4, PLUM)]),
+                   ])
+        # The current language's button stands out in pink.
+        b["components"].append({"type": "AjusteIndicador", "ajuste": "idioma", "idioma": i,
+                                 "fondo": f"PanelConfiguracion/Ajustes/Idioma/Idioma{code}",
+                                 "colorEncendido": PINK, "colorApagado": LILAC})
+        return b
+
+    languages = [language(i, code) for i, code in enumerate(LANGUAGE_CODES)]
     links = [button(name, corner(0, 0.5, (i * 193, 0), (180, 56), pivot=(0, 0.5)),
                     [call("", method, component="ConfigManager")], color=BLUE, caption_key=key,
                     caption_size=19)

@@ -12,6 +12,7 @@ namespace mimbelu {
 
 MIMBELU_REFLECT(AjusteIndicador) {
   r.Field("ajuste", &AjusteIndicador::ajuste);
+  r.Field("idioma", &AjusteIndicador::idioma);
   r.Field("fondo", &AjusteIndicador::fondo);
   r.Field("colorEncendido", &AjusteIndicador::colorEncendido);
   r.Field("colorApagado", &AjusteIndicador::colorApagado);
@@ -19,13 +20,18 @@ MIMBELU_REFLECT(AjusteIndicador) {
 }
 
 void AjusteIndicador::Awake() {
+  if (ajuste == "idioma") return;  // a language button keeps its caption
   texto_ = GetComponent<Text>();
   if (!texto_) Log::Warning("AjusteIndicador: no text on its object to show the setting", this);
   if (ajuste != "musica" && ajuste != "efectos")
-    Log::Warning("AjusteIndicador: \"" + ajuste + "\" is neither musica nor efectos; shown as music", this);
+    Log::Warning("AjusteIndicador: \"" + ajuste + "\" is not musica, efectos or idioma; shown as music", this);
 }
 
 bool AjusteIndicador::Encendido() const {
+  if (ajuste == "idioma") {
+    const LocalizationManager* idiomas = LocalizationManager::instance;
+    return idiomas && idiomas->currentLanguageID == idioma;
+  }
   const ConfigManager* config = ConfigManager::instance;
   if (!config) return true;
   return ajuste == "efectos" ? config->Efectos() : config->Musica();

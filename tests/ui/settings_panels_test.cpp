@@ -200,6 +200,11 @@ TEST_F(SettingsPanels, TheControlsSwitchSoundChangeTheLanguageAndOpenTheFourLink
   EXPECT_EQ(LocalizationManager::instance->currentLanguageID, 7);
   EXPECT_EQ(Preferences::GetInt("idioma", -1), 7);
   EXPECT_EQ(musica->text, LocalizationManager::GetText("Off"));
+  // The current language's button stands out (pink), the others do not.
+  EXPECT_NE(Object(panel + "Idioma/IdiomaES").GetComponent<Graphic>()->color,
+            Object(panel + "Idioma/IdiomaEN").GetComponent<Graphic>()->color);
+  EXPECT_EQ(Object(panel + "Idioma/IdiomaEN").GetComponent<Graphic>()->color,
+            Object(panel + "Idioma/IdiomaIT").GetComponent<Graphic>()->color);
 
   for (const char* b : {"Web", "Social", "Valorar", "Juegos"}) Click(panel + "Enlaces/" + b);
   EXPECT_EQ(links->Opened(), (std::vector<std::string>{"https://www.pilvo.com/", "https://www.facebook.com/mimbelugame",
