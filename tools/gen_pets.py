@@ -16,7 +16,7 @@ are trigger volumes with a `TriggerParent` on the layer "Sensores", which no poi
 camera ray looks at (a ray would otherwise stop on a pet's sight sphere metres away from it).
 
 Controller (layer 0 "Base"): "Idle", "Camina" (bool "Moving"; its pace follows float
-"Velocity"), "Juega" (trigger "interactua", held while bool "interactuando"), "Arrastrado"
+"Velocity"), "Juega" (trigger "interactua", held while bool "interactuando"; it starts with a yip or a mew), "Arrastrado"
 (trigger "arrastrado": held up, the legs dangle), "Aterriza" (trigger "activado": put down) and the
 scratching-post states "A_nail_pole_idle" and "A_nail_pole_end", during which the pet stands
 still. The kitten goes scratching after a while at rest; the puppy's controller has the states but
@@ -51,6 +51,7 @@ PETS = {
         "sight": 14.0, "reach": 2.2,
         "scratches": False,
         "wag": 32,
+        "voice": "audio/synth/mascotas/ladrido",
     },
     "gatito": {
         "rest": {BODY: (0, 1.05, 0), HEAD: (0, 1.4, 0.7), TAIL: (0, 1.25, -0.8),
@@ -63,6 +64,7 @@ PETS = {
         "sight": 10.0, "reach": 1.8,
         "scratches": True,
         "wag": 16,
+        "voice": "audio/synth/mascotas/maullido",
     },
 }
 
@@ -213,7 +215,9 @@ def controller(pet):
     states = [
         {"name": "Idle", "clip": idle(pet).json()},
         {"name": "Camina", "clip": walk(pet).json(), "speed": round(1.0 / WALK_PACE, 4), "speedParameter": VELOCITY},
-        {"name": "Juega", "clip": play(pet).json()},
+        # A yip or a mew as the play starts, through the game's effect sounds.
+        {"name": "Juega", "clip": play(pet).json(),
+         "behaviours": [{"class": "SonidoParaEstado", "fields": {"Sonido": p["voice"], "EsEfecto": True}}]},
         {"name": "Arrastrado", "clip": held(pet).json()},
         {"name": "Aterriza", "clip": land(pet).json()},
         {"name": SCRATCH, "clip": scratch(pet).json()},

@@ -12,7 +12,9 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "audio/SonidoParaEstado.h"
 #include "catalogue/CatalogueFile.h"
+#include "engine/audio/SynthClips.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
@@ -320,6 +322,14 @@ TEST_P(PetAnimation, TheControllerHasTheParametersAndStatesThePetsBehaviourUses)
   for (const char* state : {"A_nail_pole_end", "A_nail_pole_idle", "Idle", "Camina", "Juega", "Arrastrado", "Aterriza"})
     EXPECT_GE(controller->layers[0].FindState(state), 0) << state;
   EXPECT_TRUE(an->IsInState("Idle"));
+  // Play starts with the pet's own voice, a synthesized clip rather than the missing-sound beep.
+  const AnimatorState& juega = controller->layers[0].states[static_cast<size_t>(controller->layers[0].FindState("Juega"))];
+  ASSERT_EQ(juega.behaviours.size(), 1u);
+  const auto* voz = dynamic_cast<const SonidoParaEstado*>(juega.behaviours[0].get());
+  ASSERT_NE(voz, nullptr);
+  ASSERT_NE(voz->Sonido, nullptr);
+  EXPECT_TRUE(IsSynthClip(voz->Sonido->name)) << voz->Sonido->name;
+  EXPECT_TRUE(voz->EsEfecto);  // over the baby's voice, not instead of it
 }
 
 TEST_P(PetAnimation, WalkingMovesTheLegsInDiagonalPairsAndWagsTheTail) {

@@ -25,7 +25,8 @@ constexpr Alias kAliases[] = {
 
 std::vector<synth::Recipe> AllRecipes() {
   std::vector<synth::Recipe> all;
-  for (auto family : {synth::VoiceRecipes(), synth::InterfaceRecipes(), synth::MusicRecipes(), synth::EffectRecipes()})
+  for (auto family : {synth::VoiceRecipes(), synth::InterfaceRecipes(), synth::MusicRecipes(), synth::EffectRecipes(),
+                      synth::PetRecipes()})
     all.insert(all.end(), family.begin(), family.end());
   return all;
 }

@@ -33,6 +33,9 @@
 // Effects of carried things and particles (mono, 44100 Hz):
 //   audio/synth/efectos/frotar        the sponge's wet scrub, a seamless two-second loop
 //   audio/synth/efectos/estrella_cae  a reward star landing: a bright glassy "ting"
+// The pets at play (mono, 44100 Hz):
+//   audio/synth/mascotas/ladrido   a puppy's two bright yips
+//   audio/synth/mascotas/maullido  a kitten's "mi-aow"
 // Music (mono, 22050 Hz, each a seamless loop of more than a minute):
 //   audio/synth/musica/nana       Brahms' Wiegenlied on a music box and celesta
 //   audio/synth/musica/estrellita "Ah vous dirai-je, maman" (Twinkle Twinkle) on marimba and music box

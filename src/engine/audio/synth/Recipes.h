@@ -20,5 +20,6 @@ std::span<const Recipe> VoiceRecipes();
 std::span<const Recipe> InterfaceRecipes();
 std::span<const Recipe> MusicRecipes();
 std::span<const Recipe> EffectRecipes();  // the sponge's scrub, a landing star
+std::span<const Recipe> PetRecipes();     // the pets' voices when they play
 
 }  // namespace mimbelu::synth
