@@ -134,13 +134,33 @@ TEST_F(SettingsPanels, SettingsAndStatisticsTakeTurnsAndOpenOnlyOnce) {
   EXPECT_FALSE(ui->ConfigObjeto->activeSelf());
   EXPECT_TRUE(ui->LeftBarSacada && ui->RightBarSacada && ui->BotonHomeSacado);
 
-  // Closing a closed panel still sounds and slides, and leaves it hidden.
-  Look();
-  ui->BotonCerrarConfiguracion();
-  EXPECT_EQ(Played("cerrarpanel"), 1);
-  Step();
-  EXPECT_FALSE(ui->ConfigObjeto->activeSelf());
-  EXPECT_FALSE(ui->PanelConfig);
+}
+
+// Closing a closed panel (settings, statistics, name, development) still sounds and slides out,
+// and leaves the panel hidden and its flag down.
+TEST_F(SettingsPanels, ClosingAClosedPanelSoundsAndLeavesItHidden) {
+  Named();
+  using M = InterfaceManager;
+  const struct {
+    const char* panel;
+    void (M::*close)();
+    Ref<GameObject> M::*objeto;
+    bool M::*abierto;
+  } cases[] = {
+      {"settings", &M::BotonCerrarConfiguracion, &M::ConfigObjeto, &M::PanelConfig},
+      {"statistics", &M::BotonCerrarEstadisticas, &M::EstadisticasObjeto, &M::PanelEstadisticas},
+      {"name", &M::BotonCerrarNombre, &M::NombreObjeto, &M::PanelNombre},
+      {"development", &M::BotonCerrarDesarrollo, &M::DesarrolloObjeto, &M::PanelDesarrollo},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ui->*c.objeto) << c.panel;
+    Look();
+    (ui->*c.close)();
+    EXPECT_EQ(Played("cerrarpanel"), 1) << c.panel;
+    Step();
+    EXPECT_FALSE((ui->*c.objeto)->activeSelf()) << c.panel;
+    EXPECT_FALSE(ui->*c.abierto) << c.panel;
+  }
 }
 
 TEST_F(SettingsPanels, SlidersShowTheMixersLevelsAndSetThemWhenMoved) {
