@@ -333,7 +333,8 @@ def prefab(pet):
 
 def shop_prefab(pet):
     """What the shop shows and the item bar photographs: the pet alone, turned to face the camera."""
-    return node(pet, rot=(0, 115, 0), children=[geometry(pet, None), skeleton(pet, None)])
+    # Named apart from the pet itself, so the shop's copy is never taken for a pet in the garden.
+    return node(pet + "_tienda", rot=(0, 115, 0), children=[geometry(pet, None), skeleton(pet, None)])
 
 
 def dumps(data):
