@@ -1,8 +1,10 @@
 #include "interaction/Zonas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Project.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -119,8 +121,13 @@ void ZonaEnPantalla::Coloca() {
   const Camera* cam = camara.Get();
   const glm::vec2 pantalla(Screen::width(), Screen::height());
   if (!caja || !cam || !cam->orthographic || pantalla.x <= 0 || pantalla.y <= 0) return;
+  // Without an active canvas the interface would scale as a default one does: half by width,
+  // half by height against the project's reference size.
   const Canvas* canvas = scene().FindObjectOfType<Canvas>();
-  const float escala = canvas ? canvas->ScaleFor(pantalla) : 1.0f;
+  const ProjectSettings& proyecto = ProjectSettings::Get();
+  const float escala = canvas ? canvas->ScaleFor(pantalla)
+                              : std::sqrt(pantalla.x / static_cast<float>(std::max(1, proyecto.canvasWidth)) *
+                                          pantalla.y / static_cast<float>(std::max(1, proyecto.canvasHeight)));
   const glm::vec2 desde = anchorMin * pantalla + offsetMin * escala;
   const glm::vec2 hasta = anchorMax * pantalla + offsetMax * escala;
   const float unidadesPorPixel = 2.0f * cam->orthographicSize / pantalla.y;

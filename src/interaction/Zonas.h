@@ -77,7 +77,8 @@ class ZonaSeguridad : public Component {
 
 // Keeps its object's box collider over a rectangle of the screen, laid out as the interface is:
 // anchors are fractions of the screen, offsets are interface units (scaled as the HUD's canvas
-// is), so the zones stay over the bars whatever the window's shape. For an orthographic
+// is, or as a default canvas would be when none is active), so the zones stay over the bars
+// whatever the window's shape. For an orthographic
 // `camara` looking along its +Z with the zone object unrotated and unscaled.
 class ZonaEnPantalla : public Component {
   MIMBELU_COMPONENT(ZonaEnPantalla, Component)

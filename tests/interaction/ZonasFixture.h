@@ -3,7 +3,7 @@
 // tests, a main camera looking along +Z at the baby (a box on the baby's layer at the origin)
 // with a wall behind it, the pointer controller under its marker, and the zones' own camera far
 // above with the play area and the two reset zones laid out on the screen as the game has them
-// (800 x 600 pixels, no interface canvas: one interface unit is one pixel).
+// (an 800 x 600 screen for an interface of that reference size: one interface unit is a pixel).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +45,8 @@ protected:
   void SetUp() override {
     VitalsTest::SetUp();
     ProjectSettings::Load(std::filesystem::path(MIMBELU_ASSETS_DIR) / "project.json");
+    ProjectSettings::Get().canvasWidth = 800;
+    ProjectSettings::Get().canvasHeight = 600;
     AssetsDir::Set(MIMBELU_FIXTURES_DIR);
     Resources::ClearCache();
     if (!Resources::HasGenerator("pruebas/esponja"))
@@ -79,6 +81,7 @@ protected:
 
   void TearDown() override {
     VitalsTest::TearDown();
+    ProjectSettings::Load(std::filesystem::path(MIMBELU_ASSETS_DIR) / "project.json");
     AssetsDir::Set(MIMBELU_ASSETS_DIR);
     Resources::ClearCache();
   }

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GLRenderer.h"
+#include "interaction/Esponja.h"
 #include "interaction/UserManager.h"
 #include "support/GameFixture.h"
 #include "support/HiddenWindow.h"
@@ -80,10 +81,14 @@ TEST_F(CarriedDrawTest, TheTopCameraDrawsTheCarriedSpongeOverTheBaby) {
   const glm::vec3 s = cam->WorldToScreenPoint(pecho->transform().position());
   const glm::vec2 p{s.x, s.y};
   ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay(p), 1000, LayerMask::Bit(UserManager::kCapaBebe)));
+  // What the sponge leaves in the scene, its bubbles and the foam on the baby, is not the carried
+  // object looked for here: the foam patches stay out and the sponge's effect is off.
+  for (EspumaController* f : scene->FindObjectsOfType<EspumaController>()) f->gameObject().SetActive(false);
   Input::SetMousePosition(p);
   const auto sinNada = Frames(45);  // the marker arrives at the chest
 
   Bebe::EjecutaOnClickItemStatic("esponja");
+  if (esponja* efecto = scene->FindObjectOfType<esponja>()) efecto->SetEnabled(false);
   const auto conEsponja = Frames(2);
   top->GetComponent<Camera>()->SetEnabled(false);
   const auto sinCamaraTop = Frames(1);

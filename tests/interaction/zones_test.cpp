@@ -4,6 +4,7 @@
 // places on screens of other sizes.
 #include "interaction/ZonasFixture.h"
 
+#include <cmath>
 #include <vector>
 
 namespace mimbelu {
@@ -88,12 +89,14 @@ TEST_F(ZonasTest, TheSafetyZoneDropsOnlyAnItemThatWasUsed) {
 }
 
 TEST_F(ZonasTest, TheResetZonesStayOverTheBarsOnAnyScreen) {
-  // The item bar's tiles end 120 units from the left edge; the shop bar is 244 units wide.
-  for (glm::ivec2 pantalla : {glm::ivec2(800, 600), glm::ivec2(1366, 768), glm::ivec2(1024, 768), glm::ivec2(2560, 1080)}) {
+  // The item bar's tiles end 120 units from the left edge; the shop bar is 244 units wide. With
+  // no canvas in the scene a unit is sqrt(w / 800 * h / 600) pixels, as a default canvas has it.
+  for (glm::ivec2 pantalla : {glm::ivec2(800, 600), glm::ivec2(1366, 768), glm::ivec2(1024, 768), glm::ivec2(480, 270)}) {
     SCOPED_TRACE(testing::Message() << pantalla.x << "x" << pantalla.y);
     Screen::SetSize(pantalla.x, pantalla.y);
     Frame(kSeguridad);  // lays the zones out for this screen
     const float w = static_cast<float>(pantalla.x), h = static_cast<float>(pantalla.y);
+    const float k = std::sqrt(w / 800 * h / 600);
     auto sobre = [&](const Component& zona, glm::vec2 p) {
       Input::SetMousePosition(p);
       Physics::SyncTransforms();
@@ -101,14 +104,14 @@ TEST_F(ZonasTest, TheResetZonesStayOverTheBarsOnAnyScreen) {
       bool avisado = false;
       return RayoDeZona(zona, camarados, OnHoverReset::kAlcance, hit, avisado);
     };
-    EXPECT_TRUE(sobre(*izquierda, {115, h / 2}));
+    EXPECT_TRUE(sobre(*izquierda, {115 * k, h / 2}));
     EXPECT_TRUE(sobre(*izquierda, {2, h - 2}));
-    EXPECT_FALSE(sobre(*izquierda, {125, h / 2}));
-    EXPECT_TRUE(sobre(*derecha, {w - 238, h / 2}));
-    EXPECT_FALSE(sobre(*derecha, {w - 250, h / 2}));
-    EXPECT_TRUE(sobre(*juego, {235, h / 2}));
-    EXPECT_TRUE(sobre(*juego, {w - 250, 3}));
-    EXPECT_FALSE(sobre(*juego, {225, h / 2}));
+    EXPECT_FALSE(sobre(*izquierda, {125 * k, h / 2}));
+    EXPECT_TRUE(sobre(*derecha, {w - 238 * k, h / 2}));
+    EXPECT_FALSE(sobre(*derecha, {w - 250 * k, h / 2}));
+    EXPECT_TRUE(sobre(*juego, {235 * k, h / 2}));
+    EXPECT_TRUE(sobre(*juego, {w - 250 * k, 3}));
+    EXPECT_FALSE(sobre(*juego, {225 * k, h / 2}));
   }
 }
 
