@@ -599,6 +599,7 @@ void InterfaceManager::CambioDeIdioma() {
   const bool wasActive = BarraEscenariosObjeto && BarraEscenariosObjeto->activeSelf();
   EscenarioDatabase::ActualizaBarraEscenarios();
   Activate(BarraEscenariosObjeto, wasActive);
+  CambioDeIdiomaTienda();
 }
 
 void InterfaceManager::Siguiente(std::string id) {

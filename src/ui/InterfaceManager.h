@@ -268,6 +268,11 @@ private:
   // The shop's preview: every model under the holder removed / a display copy of the item's.
   void VaciaVistaPrevia();
   void PonVistaPrevia(const InterfazBaseItem& item);
+  // The item panel's texts, lock and price for an item / the room panel's texts for a room.
+  void RellenaPanelTienda(const InterfazBaseItem& item);
+  void RellenaPanelEscenario(const EscenarioBaseItem& room);
+  // After a language change: the open shop panels' texts again.
+  void CambioDeIdiomaTienda();
   // The room unlock panel's remaining wait for a room counting down.
   void RefrescaCuentaAtras();
 

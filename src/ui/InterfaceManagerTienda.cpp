@@ -130,14 +130,18 @@ void InterfaceManager::EjecutaOnClickItemParaPanelTienda(const std::shared_ptr<I
 
   VaciaVistaPrevia();
   PonVistaPrevia(*item);
+  RellenaPanelTienda(*item);
+  SacarPanelCompraDeItem();
+}
 
-  Show(descripcionentiendaAtt, TextoEfectos(*item));
-  Show(nombretiendaAtt, T(item->id + "_name"));
-  Show(leveltiendaAtt, T("Level") + ": " + std::to_string(item->MinimumLevel));
-  Show(TextoSubPantallitaAtt, item->consumible ? "x" + std::to_string(item->Cantidad) : std::string());
+void InterfaceManager::RellenaPanelTienda(const InterfazBaseItem& item) {
+  Show(descripcionentiendaAtt, TextoEfectos(item));
+  Show(nombretiendaAtt, T(item.id + "_name"));
+  Show(leveltiendaAtt, T("Level") + ": " + std::to_string(item.MinimumLevel));
+  Show(TextoSubPantallitaAtt, item.consumible ? "x" + std::to_string(item.Cantidad) : std::string());
 
   const int nivel = ControlVariables::GetLevel();
-  if (!item->BloqueadoPorNivel(nivel)) {
+  if (!item.BloqueadoPorNivel(nivel)) {
     Interactable(BuyButton, true);
     Activate(Candado, false);
     Activate(RemovelockButton, false);
@@ -147,19 +151,17 @@ void InterfaceManager::EjecutaOnClickItemParaPanelTienda(const std::shared_ptr<I
     Activate(Candado, true);
     Interactable(BuyButton, false);
     // An item not sold for stars cannot be bought ahead of its level either: no offer.
-    const int precio = ShopManager::PrecioPasoDeNivel(*item);
+    const int precio = ShopManager::PrecioPasoDeNivel(item);
     Activate(RemovelockButton, precio >= 0);
     if (precio >= 0) Show(BuyNowTextAtt, T("Unlock_buy") + "\n " + std::to_string(precio));
   }
 
-  if (!item->SeVende()) {
+  if (!item.SeVende()) {
     ShowPrice(preciotiendaAtt, "");
   } else {
-    ShowPrice(preciotiendaAtt, T("Price") + ": " + std::to_string(item->precioEstrellas));
-    Paint(preciotiendaAtt, ControlVariables::GetStars() < item->precioEstrellas ? kRojo : kVerde);
+    ShowPrice(preciotiendaAtt, T("Price") + ": " + std::to_string(item.precioEstrellas));
+    Paint(preciotiendaAtt, ControlVariables::GetStars() < item.precioEstrellas ? kRojo : kVerde);
   }
-
-  SacarPanelCompraDeItem();
 }
 
 // After a purchase: the quantity line, and the item's lock lifted once it is bought.
@@ -229,19 +231,7 @@ void InterfaceManager::SacarPanelDesbloquearEscenarioNoStatic(const std::shared_
     return;
   }
   EscenarioDesbloquear = room;
-  // A room above the player's level, or one already counting down, is bought with stars;
-  // otherwise it unlocks for free after its waiting time.
-  if (ControlVariables::GetLevel() < room->MinimumLevel || room->Desbloqueandose) {
-    Show(TextoBotonDesbloquearEscenario, T("Unlock_For") + " " + std::to_string(ControlVariables::DamePrecioEscenario(*room)));
-    Show(TextoTiempoDesbloquearEscenario, "");
-    cuentaAtras_ = -1;
-    RefrescaCuentaAtras();
-  } else {
-    Show(TextoBotonDesbloquearEscenario, T("Unlock_Now"));
-    Show(TextoTiempoDesbloquearEscenario, TextoEspera(static_cast<int64_t>(room->AutomaticUnlockMinutes) * 60));
-  }
-  Show(TextoNombreDesbloquearEscenario, T(room->id + "_name"));
-  Show(TextoLevelDesbloquearEscenario, T("Level") + ": " + std::to_string(room->MinimumLevel));
+  RellenaPanelEscenario(*room);
   VaciaVistaPrevia();
   if (screenshotescenarios && !room->pantallita.empty()) {
     std::string error;
@@ -257,6 +247,29 @@ void InterfaceManager::SacarPanelDesbloquearEscenarioNoStatic(const std::shared_
     return;
   }
   SlidePanelIn(Panel::DesbloquearEscenario);
+}
+
+void InterfaceManager::RellenaPanelEscenario(const EscenarioBaseItem& room) {
+  // A room above the player's level, or one already counting down, is bought with stars;
+  // otherwise it unlocks for free after its waiting time.
+  if (ControlVariables::GetLevel() < room.MinimumLevel || room.Desbloqueandose) {
+    Show(TextoBotonDesbloquearEscenario, T("Unlock_For") + " " + std::to_string(ControlVariables::DamePrecioEscenario(room)));
+    Show(TextoTiempoDesbloquearEscenario, "");
+    cuentaAtras_ = -1;
+    RefrescaCuentaAtras();
+  } else {
+    Show(TextoBotonDesbloquearEscenario, T("Unlock_Now"));
+    Show(TextoTiempoDesbloquearEscenario, TextoEspera(static_cast<int64_t>(room.AutomaticUnlockMinutes) * 60));
+  }
+  Show(TextoNombreDesbloquearEscenario, T(room.id + "_name"));
+  Show(TextoLevelDesbloquearEscenario, T("Level") + ": " + std::to_string(room.MinimumLevel));
+}
+
+// The open panels speak the new language (the preview and the slides stay as they are).
+void InterfaceManager::CambioDeIdiomaTienda() {
+  if (PanelCompraDeItemSacado)
+    if (const auto item = ShopManager::GetCurrentItem()) RellenaPanelTienda(*item);
+  if (PanelDesbloquearEscenarioSacado && EscenarioDesbloquear) RellenaPanelEscenario(*EscenarioDesbloquear);
 }
 
 void InterfaceManager::SacarPanelDesbloquearEscenarioDeId(const std::string& id) {

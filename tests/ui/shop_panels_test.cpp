@@ -336,5 +336,24 @@ TEST_F(ShopPanels, ReopeningTheRoomPanelRefreshesItWithoutSliding) {
   EXPECT_EQ(Plays("abrirpanel"), 2);
 }
 
+// A language chosen while the panels are open: their texts follow, nothing slides again.
+TEST_F(ShopPanels, OpenPanelsFollowALanguageChange) {
+  ASSERT_NE(LocalizationManager::instance, nullptr);
+  vitals->Level = 4;
+  ui->itemParaTienda("gorrolana");
+  ui->SacarPanelDesbloquearEscenarioDeId("jardin");
+  Run(0.6);
+  const std::string english = ui->nombretiendaAtt->text;
+  LocalizationManager::instance->SetCurrentID(7);  // Spanish
+  g.scene().Frame(0.02f);
+  EXPECT_NE(ui->nombretiendaAtt->text, english);
+  EXPECT_EQ(ui->nombretiendaAtt->text, T("gorrolana_name"));
+  EXPECT_EQ(ui->leveltiendaAtt->text, T("Level") + ": 0");
+  EXPECT_EQ(ui->TextoNombreDesbloquearEscenario->text, T("jardin_name"));
+  EXPECT_EQ(ui->TextoBotonDesbloquearEscenario->text.rfind(T("Unlock_For"), 0), 0u);
+  EXPECT_EQ(ui->CompraDeItemRect->anchoredPosition, glm::vec2(0, 0));
+  LocalizationManager::instance->SetCurrentID(0);
+}
+
 }  // namespace
 }  // namespace mimbelu
