@@ -654,8 +654,8 @@ def panels(scenario_target):
     # Buy stars.
     out.append(panel("PanelComprarEstrellas", (0, -TOP_STRIP), 0, "More_stars", [
         node("Estrella", corner(0.5, 0.5, (0, 40), (140, 140)), [image(GOLD, SPRITES["star"]), outline(GOLD_DARK, (3, -3))]),
+        # The advert offer (the shop's advert button and banner) stands in the shop bar.
         label("Aviso", corner(0.5, 0.5, (0, -70), (800, 44)), "Not_enough_stars", 30, 4, PLUM),
-        label("Oferta", corner(0.5, 0.5, (0, -120), (800, 36)), "Buy_some_stars", 22, 4, PLUM_SOFT),
     ], [call("", "CerrarPanelComprarEstrellas")]))
     # Room unlock (rests above the scenario bar).
     out.append(panel("PanelDesbloquearEscenario", (0, -367), 225, "Unlock", [

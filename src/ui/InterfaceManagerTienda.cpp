@@ -221,7 +221,12 @@ void InterfaceManager::BotonRemoveLock() {
   SacarPanelDesbloquearItem();
 }
 
-void InterfaceManager::BotonBuyNow() { ShopManager::ComprarConPasoDeNivel(); }
+// The explanation makes way first, as for the buy button: a purchase without enough stars then
+// shows the buy stars panel on its own.
+void InterfaceManager::BotonBuyNow() {
+  if (PanelDesbloquearItem) CerrarPanelDesbloquearItem();
+  ShopManager::ComprarConPasoDeNivel();
+}
 
 // ---- the room unlock panel -------------------------------------------------------------------
 
