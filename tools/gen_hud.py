@@ -596,8 +596,8 @@ def panels(scenario_target):
     # Development (never opened by the game: its button is switched off at start).
     out.append(panel("PanelDesarrollo", (0, -TOP_STRIP), 0, "Development", [],
                      [call("", "BotonCerrarDesarrollo")]))
-    # Name.
-    out.append(panel("PanelNombre", (0, -TOP_STRIP), 0, "Name_your_baby", [
+    # Name: it stays until a name is confirmed, so it has no close button (only OK closes it).
+    nombre = panel("PanelNombre", (0, -TOP_STRIP), 0, "Name_your_baby", [
         node("Corazon", corner(0.5, 0.5, (0, 140), (110, 110)), [image(PINK, icon("heart")), outline(PINK_DARK, (2, -2))]),
         node("Campo", corner(0.5, 0.5, (0, 30), (520, 64)),
              [panel_image(WHITE, raycast=True, ppu=2),
@@ -608,7 +608,9 @@ def panels(scenario_target):
         ]),
         button("BotonOK", corner(0.5, 0.5, (0, -70), (200, 60)), [call("", "BotonNameOK")],
                caption_key="OK", caption_size=26, color=MINT),
-    ], [call("", "BotonCerrarNombre")]))
+    ], [])
+    nombre["children"] = [c for c in nombre["children"] if c["name"] != "BotonCerrar"]
+    out.append(nombre)
     # Item purchase (beside the shop bar): the preview frame, the texts, buy and skip-levels.
     out.append(panel("PanelCompraDeItem", (-RIGHT_W, -TOP_STRIP), 0, "Shop", [
         node("Vista", corner(0, 0.5, (60, -10), (380, 380), pivot=(0, 0.5)),

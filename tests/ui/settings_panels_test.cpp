@@ -77,6 +77,9 @@ protected:
 
 TEST_F(SettingsPanels, TheNameNeedsTwoLettersIsBoundedByTheFieldAndIsFlushedAtOnce) {
   ASSERT_TRUE(ui->PanelNombre) << "a first start asks for the name";
+  // The panel stays until a name is confirmed: its only control is OK.
+  for (Button* b : ui->NombreObjeto->GetComponentsInChildren<Button>(true))
+    for (const PersistentCall& c : b->onClick.persistent) EXPECT_EQ(c.method, "BotonNameOK") << b->gameObject().name;
   ASSERT_EQ(ui->NameText->characterLimit, 20);
   // Refused, the panel stays: nothing, one letter, and one letter of two bytes.
   for (const char* corto : {"", "A", "\xC3\xA9"}) {
