@@ -371,7 +371,7 @@ def jardin():
               collider=box((140, 0.02, 2 * SLIDE_HALF), (0, -0.01, 0))),
         *fences, *trees, *bushes, *flowers, hedges,
         toys(("pelota", "Pelota", (-5.5, 0.9, -4.6)), ("osito", "Osito", (-7, 1.3, 4.6), 65),
-             ("coche", "Coche", (-10.5, 0.9, 1.2), 125), ("torre", "Torre", (-7.5, 1.43, -1.2), 0),
+             ("coche", "Coche", (-6.5, 0.9, -2), 125), ("torre", "Torre", (-7.5, 1.43, 1.4), 0),
              ("cubo_rojo", "CuboRojo", (-4.5, 0.55, 1.2), 10), ("cubo_azul", "CuboAzul", (-5.2, 0.55, 2.6), 35)),
         drag_surface((2 * FENCE - 2, 2 * FENCE - 2)),
         # Daylight: the garden lies beyond the room light's reach. The light switch leaves the sun

@@ -17,10 +17,6 @@ MIMBELU_REFLECT(osito) {
   r.Method("OnMouseUpAsButton", &osito::OnMouseUpAsButton);
 }
 
-MIMBELU_REFLECT(happyness) { r.Field("felicidad", &happyness::felicidad); }
-
-MIMBELU_REFLECT(higiene) { r.Field("limpieza", &higiene::limpieza); }
-
 Inventory* InventarioDeLaEscena(const Component& quien, bool& avisado) {
   GameObject* go = quien.scene().Find("Inventory");
   Inventory* inventario = go ? go->GetComponent<Inventory>() : nullptr;

@@ -5,8 +5,6 @@
 //
 //   coche:  inventory.coche -= 1                 (at 0 the Inventory hides the object "Coche")
 //   osito:  inventory.osito += 1, inventory.coins -= 5
-//
-// `happyness` and `higiene` only carry an authored number for the toy; nothing reads them.
 #include "engine/core/Component.h"
 
 namespace mimbelu {
@@ -41,16 +39,6 @@ class osito : public Component {
 
 private:
   bool avisado_ = false;
-};
-
-class happyness : public Component {
-  MIMBELU_COMPONENT(happyness, Component)
-  int felicidad = 0;
-};
-
-class higiene : public Component {
-  MIMBELU_COMPONENT(higiene, Component)
-  int limpieza = 0;
 };
 
 }  // namespace mimbelu

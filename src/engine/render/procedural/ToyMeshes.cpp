@@ -35,15 +35,16 @@ std::shared_ptr<Mesh> Done(MeshBuilder& b) {
 // A chunky toy car: a red rounded body with a cabin, blue windows, four black tyres with white
 // hubs, yellow headlights and red tail lights.
 std::shared_ptr<Mesh> Car() {
-  const vec4 red = Hex(0xE8413A), glass = Hex(0x9ED3F0), tyre = Hex(0x2A2A2E), hub = Hex(0xF4F4F4),
+  const vec4 red = Hex(0xE8413A), glass = Hex(0x7EC8F5), tyre = Hex(0x2A2A2E), hub = Hex(0xF4F4F4),
              yellow = Hex(0xFFD23F), dark = Hex(0xB02A24), bumper = Hex(0xD9D9D9);
   MeshBuilder b;
   b.Add(*MakeRoundedBox({1.5f, 0.75f, 3.0f}, 0.3f, 4), At({0, 0.8f, 0}), 0, -1, red);
-  b.Add(*MakeRoundedBox({1.3f, 0.7f, 1.5f}, 0.28f, 4), At({0, 1.45f, -0.2f}), 0, -1, red);
-  // Windows: slim panes standing just proud of the cabin's four faces.
-  b.Add(*MakeBox({1.12f, 0.45f, 0.04f}), At({0, 1.5f, 0.56f}), 0, -1, glass);
-  b.Add(*MakeBox({1.12f, 0.45f, 0.04f}), At({0, 1.5f, -0.96f}), 0, -1, glass);
-  for (float s : {1.0f, -1.0f}) b.Add(*MakeBox({0.04f, 0.42f, 1.15f}), At({0.66f * s, 1.5f, -0.2f}), 0, -1, glass);
+  b.Add(*MakeRoundedBox({1.3f, 0.7f, 1.5f}, 0.15f, 4), At({0, 1.45f, -0.2f}), 0, -1, red);
+  // Windows: panes just proud of the cabin's flat faces, the red frame and pillars left round them.
+  b.Add(*MakeBox({0.95f, 0.3f, 0.03f}), At({0, 1.47f, 0.56f}), 0, -1, glass);
+  b.Add(*MakeBox({0.95f, 0.3f, 0.03f}), At({0, 1.47f, -0.96f}), 0, -1, glass);
+  for (float s : {1.0f, -1.0f})
+    for (float z : {0.08f, -0.5f}) b.Add(*MakeBox({0.03f, 0.3f, 0.48f}), At({0.656f * s, 1.47f, z}), 0, -1, glass);
   for (float x : {0.78f, -0.78f})
     for (float z : {1.0f, -1.0f}) {
       const mat4 eje = Turn(At({x, 0.45f, z}), 90, kZ);
