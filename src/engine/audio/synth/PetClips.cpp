@@ -29,9 +29,15 @@ void Call(std::vector<float>& s, float at, float length, Pitch pitch, F1 f1, F2 
       r2.Set(f2(u), 220.0f, kRate);
     }
     phase += hz / kRate;
-    // A bright harmonic series, falling off by 1/k, up to about 9 kHz.
+    // A bright harmonic series, falling off by 1/k and faded out towards 9 kHz, so no partial
+    // clicks in or out as the pitch glides.
     float v = 0;
-    for (int k = 1; k * hz < 9000.0f && k <= 14; ++k) v += std::sin(kTau * static_cast<float>(k) * static_cast<float>(phase)) / static_cast<float>(k);
+    for (int k = 1; k <= 14; ++k) {
+      const float f = static_cast<float>(k) * hz;
+      if (f >= 9000.0f) break;
+      const float fade = std::min(1.0f, (9000.0f - f) / 1500.0f);
+      v += fade * std::sin(kTau * static_cast<float>(k) * static_cast<float>(phase)) / static_cast<float>(k);
+    }
     v += breath * rng.Next();
     s[start + i] += amp(u) * (0.6f * r1(v) + 0.4f * r2(v));
   }
