@@ -13,11 +13,23 @@ namespace {
 constexpr int kIgnoreRaycastLayer = 2;
 }
 
-GameObject* MouseEvents::Pick() const {
-  cameras_ = scene().FindObjectsOfType<Camera>();
-  std::erase_if(cameras_, [](const Camera* c) { return !c->enabled() || c->targetTexture; });
+void MouseEvents::RefreshCameras() const {
+  const int64_t frame = scene().time().frameCount;
+  const bool lost = std::any_of(known_.begin(), known_.end(), [](const Ref<Camera>& c) { return !c; });
+  if (known_.empty() || lost || frame - scanned_ >= kRescanFrames) {
+    known_.clear();
+    for (Camera* c : scene().FindObjectsOfType<Camera>()) known_.emplace_back(c);
+    scanned_ = frame;
+  }
+  cameras_.clear();
+  for (const Ref<Camera>& c : known_)
+    if (Camera* cam = c.Get(); cam && cam->isActiveAndEnabled() && !cam->targetTexture) cameras_.push_back(cam);
   // Highest depth first; cameras of equal depth in creation order.
   std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth > b->depth; });
+}
+
+GameObject* MouseEvents::Pick() const {
+  RefreshCameras();
   const glm::vec2 p = Input::pointerPosition();
   const glm::vec2 screen(Screen::width(), Screen::height());
   for (const Camera* cam : cameras_) {

@@ -11,13 +11,16 @@
 //   (the Enter frame too); Down on it when the pointer goes down; when the pointer goes up, Up on
 //   the object that got the Down (wherever the pointer is now), then UpAsButton if the pointer is
 //   still over that object.
-// Only enabled components on active objects are called. Created with the first collider.
+// Only enabled components on active objects are called. Created with the first collider. A camera
+// created after the first frame takes part within kRescanFrames frames.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 
 namespace mimbelu {
-
-class Camera;
 
 class MouseEvents : public SceneSystem {
 public:
@@ -31,10 +34,17 @@ public:
   GameObject* Pick() const;
 
 private:
+  // Looking for the scene's cameras walks every component, which costs more than the casts; the
+  // list is taken again every kRescanFrames frames (or when one of its cameras is gone), so a new
+  // camera joins within that many frames. Enabling and disabling count at once.
+  static constexpr int64_t kRescanFrames = 15;
+  void RefreshCameras() const;
   static void Send(GameObject& go, void (Component::*callback)(), const char* what);
   Ref<GameObject> hovered_;
   Ref<GameObject> pressed_;
-  mutable std::vector<Camera*> cameras_;  // reused each frame
+  mutable std::vector<Ref<Camera>> known_;
+  mutable int64_t scanned_ = 0;
+  mutable std::vector<Camera*> cameras_;  // this frame's, reused
 };
 
 }  // namespace mimbelu

@@ -155,6 +155,23 @@ TEST_F(MouseEventsTest, TheHighestCameraThatHitsWinsAgainstItsCullingMask) {
   EXPECT_EQ(scene.System<MouseEvents>().hovered()->name, "Near") << "a disabled camera casts nothing";
 }
 
+TEST_F(MouseEventsTest, ACameraMadeLaterJoinsWithinAFewFrames) {
+  MakeCamera("low", {0, 0, -10}, 0, LayerMask::Bit(0));
+  MakeBox("A", {0, 0, 0});
+  GameObject& b = MakeBox("B", {100, 0, 0}, 5);
+  const glm::vec2 centre(400, 300);
+  Frame(centre);
+  EXPECT_EQ(scene.System<MouseEvents>().hovered()->name, "A");
+  MakeCamera("high", {100, 0, -10}, 3, LayerMask::Bit(5));
+  int frames = 0;
+  while (scene.System<MouseEvents>().hovered() != &b && frames < 100) Frame(centre), ++frames;
+  EXPECT_LE(frames, 16);
+  // A camera that goes away is dropped at once.
+  scene.DestroyImmediate(scene.Find("high"));
+  Frame(centre);
+  EXPECT_EQ(scene.System<MouseEvents>().hovered()->name, "A");
+}
+
 TEST_F(MouseEventsTest, IgnoreRaycastViewportsAndTextureCamerasAreSkipped) {
   Camera& cam = MakeCamera("cam", {0, 0, -10}, 0, 0xFFFFFFFFu);
   MakeBox("Hidden", {0, 0, -2}, 2);  // "Ignore Raycast" in front of A
