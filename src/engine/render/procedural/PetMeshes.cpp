@@ -111,8 +111,8 @@ private:
 };
 
 // A white puppy with brown patches (one over an eye, one on its back), floppy brown ears, a
-// red collar, short sturdy legs and a tail held up. Modelled with the body `kLift` lower than
-// the sketch it was drawn from: a puppy's legs are short.
+// red collar, short sturdy legs and a tail held up. Body, head and tail are placed by their
+// heights on longer legs and lowered by `kLift` together: a puppy's legs are short.
 std::shared_ptr<Mesh> MakePerrito() {
   constexpr uint32_t fur = 0xF3ECDF, white = 0xFFFCF6, brown = 0x8E5A32, ear = 0x6E4024, dark = 0x21160F, pink = 0xE9818C;
   constexpr float kLift = -0.2f;
