@@ -28,6 +28,7 @@ MIMBELU_REFLECT(MascotaArrastrable) {
 
 void MascotaArrastrable::Awake() {
   if (!rb) rb = GetComponent<Rigidbody>();
+  if (!animatorController) animatorController = GetComponent<Animator>();
   // A pet taken from the item bar hangs on the pointer until it is first put down.
   if (rb) {
     rb->isKinematic = true;
@@ -64,6 +65,8 @@ void MascotaArrastrable::SeLleva() {
 
 void MascotaArrastrable::EmpiezaAmover() {
   if (!Arrastre::Coge(gameObject(), rb.Get(), animatorController.Get())) return;
+  // Picked up while it still settles from the last drop: the landing would free its body in the hand.
+  Tween::Cancel(gameObject());
   moviendo = true;
   ComportamientoPropio(false);
 }

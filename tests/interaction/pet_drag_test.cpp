@@ -166,6 +166,29 @@ TEST_F(PetDragTest, APetFromTheBarHangsStillOnThePointerAndGetsItsLayersBackWhen
   }
 }
 
+TEST_F(PetDragTest, APetPickedUpWhileItSettlesStaysInTheHand) {
+  GameObject* mascota = TomaMascota();
+  ASSERT_NE(mascota, nullptr);
+  Frame(kSobreSuelo, true);
+  Frame(kSobreSuelo, false);
+  for (int i = 0; i < 5; ++i) Frame(kSobreSuelo, false);  // a tenth of a second into its landing
+  Dedo(*mascota, TouchPhase::Began);
+  auto* arrastre = mascota->GetComponent<MascotaArrastrable>();
+  ASSERT_TRUE(arrastre->moviendo);
+  for (int i = 0; i < 40; ++i) {
+    Input::BeginFrame();
+    Touch t;
+    t.position = kSobreSuelo;
+    t.phase = TouchPhase::Stationary;
+    Input::SetTouches({t});
+    Tick();
+  }
+  EXPECT_TRUE(arrastre->moviendo);
+  EXPECT_TRUE(mascota->GetComponent<Rigidbody>()->isKinematic);
+  EXPECT_FALSE(mascota->GetComponent<Rigidbody>()->detectCollisions);
+  EXPECT_FALSE(mascota->GetComponent<EnemyAI>()->enabled());
+}
+
 TEST_F(PetDragTest, WhileAPetHangsOnThePointerNothingElseIsPickedUp) {
   GameObject& otra = scene->CreateObject("otra");
   otra.layer = LayerMask::NameToLayer("Arrastrables");
