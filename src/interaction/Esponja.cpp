@@ -7,6 +7,7 @@
 #include "engine/core/Project.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -37,7 +38,10 @@ MIMBELU_REFLECT(esponja) {
 
 MIMBELU_REFLECT(DisableMesh) {}
 
-MIMBELU_REFLECT(EspumaController) { r.Field("esponjalayer", &EspumaController::esponjalayer); }
+MIMBELU_REFLECT(EspumaController) {
+  r.Field("esponjalayer", &EspumaController::esponjalayer);
+  r.Field("duracion", &EspumaController::duracion);
+}
 
 // ---- esponja ---------------------------------------------------------------------------------
 
@@ -106,7 +110,18 @@ bool EspumaController::EsEsponja(const Collider& other) const {
 
 void EspumaController::OnTriggerEnter(Collider& other) {
   if (!EsEsponja(other)) return;
+  ultimoToque_ = Time::time();
   if (Renderer* r = GetComponent<Renderer>()) r->SetEnabled(true);
+}
+
+void EspumaController::OnTriggerStay(Collider& other) {
+  if (EsEsponja(other)) ultimoToque_ = Time::time();
+}
+
+void EspumaController::Update() {
+  if (duracion <= 0) return;
+  Renderer* r = GetComponent<Renderer>();
+  if (r && r->enabled() && Time::time() - ultimoToque_ >= duracion) r->SetEnabled(false);
 }
 
 }  // namespace mimbelu

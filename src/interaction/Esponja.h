@@ -7,7 +7,8 @@
 //   DisableMesh      hides its object's renderer at start (a foam patch starts unseen).
 //   EspumaController on a foam patch's trigger: a sponge entering it shows the patch. A sponge is
 //                    a collider on the layer "esponjas", or one whose object or an ancestor
-//                    carries `esponja` (carried items are moved to the layer "top").
+//                    carries `esponja` (carried items are moved to the layer "top"). With a
+//                    `duracion` the foam goes again that long after the sponge last touched it.
 #include <memory>
 #include <glm/vec3.hpp>
 
@@ -62,11 +63,19 @@ class EspumaController : public Component {
   MIMBELU_COMPONENT(EspumaController, Component)
 
   int esponjalayer = -1;  // the layer "esponjas"; -1 when the project has none
+  // Seconds the foam stays once no sponge touches it any more (0: it stays until the patch is
+  // hidden by other means), so a baby washed hours ago is not still covered in soap.
+  float duracion = 0;
 
   // True for a collider that foams: on the sponges' layer, or part of an object with `esponja`.
   bool EsEsponja(const Collider& other) const;
   void Start() override;
+  void Update() override;
   void OnTriggerEnter(Collider& other) override;
+  void OnTriggerStay(Collider& other) override;
+
+private:
+  double ultimoToque_ = 0;  // game time of the last sponge contact
 };
 
 }  // namespace mimbelu

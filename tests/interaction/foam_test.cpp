@@ -98,6 +98,26 @@ TEST_F(EsponjaTest, FoamShowsWhereASpongeTouchesIt) {
   }
 }
 
+TEST_F(EsponjaTest, FoamGoesAWhileAfterTheSpongeLastTouchedIt) {
+  GameObject& parche = Parche("Espuma", {0, 0, -1});
+  parche.GetComponent<EspumaController>()->duracion = 1.0f;
+  GameObject& visita = scene->CreateObject("esponja");
+  visita.layer = 17;
+  visita.transform().localPosition = {0, 0, -1.2f};
+  visita.AddComponent<Rigidbody>()->isKinematic = true;
+  visita.AddComponent<BoxCollider>()->isTrigger = true;
+  for (int i = 0; i < 100; ++i) Frame(kSeguridad);  // two seconds on the patch
+  EXPECT_TRUE(Visible(parche)) << "a sponge resting on the foam keeps it";
+  visita.transform().localPosition = {0, 5, -1};
+  for (int i = 0; i < 40; ++i) Frame(kSeguridad);
+  EXPECT_TRUE(Visible(parche)) << "0.8 s after";
+  for (int i = 0; i < 15; ++i) Frame(kSeguridad);
+  EXPECT_FALSE(Visible(parche)) << "1.1 s after";
+  visita.transform().localPosition = {0, 0, -1.2f};
+  for (int i = 0; i < 3; ++i) Frame(kSeguridad);
+  EXPECT_TRUE(Visible(parche)) << "and it comes back with the sponge";
+}
+
 TEST_F(EsponjaTest, WithoutTheSpongesLayerASpongeStillFoamsAndTheLackIsSaidOnce) {
   const std::string nombre = ProjectSettings::Get().layerNames[17];
   ProjectSettings::Get().layerNames[17].clear();
