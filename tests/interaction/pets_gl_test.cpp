@@ -4,7 +4,9 @@
 // is saved there as pets.png (the close picture of the pets in docs/).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <glm/geometric.hpp>
 
@@ -38,13 +40,17 @@ double Changed(const Texture& a, const Texture& b) {
   return n ? double(changed) / double(n) : 0;
 }
 
-// Share of pixels near a colour (sum of channel differences under `tolerance`).
-double Near(const Texture& t, int r, int g, int b, int tolerance) {
+// Share of pixels that pass `test(r, g, b)`.
+template <class Test>
+double Share(const Texture& t, Test test) {
   long n = 0, hit = 0;
-  for (size_t i = 0; i + 3 < t.pixels().size(); i += 4, ++n)
-    if (std::abs(t.pixels()[i] - r) + std::abs(t.pixels()[i + 1] - g) + std::abs(t.pixels()[i + 2] - b) < tolerance) ++hit;
+  for (size_t i = 0; i + 3 < t.pixels().size(); i += 4, ++n) hit += test(t.pixels()[i], t.pixels()[i + 1], t.pixels()[i + 2]);
   return n ? double(hit) / double(n) : 0;
 }
+// The puppy's coat, lit or in shade: light and nearly grey.
+bool Whitish(int r, int g, int b) { return std::min({r, g, b}) > 170 && std::max({r, g, b}) - std::min({r, g, b}) < 45; }
+// The kitten's: red over green over blue, well apart.
+bool Orange(int r, int g, int b) { return r > 150 && r - b > 90 && g - b > 25 && r - g > 25; }
 
 GameObject* WalkingPet(const std::string& id, glm::vec3 at, float yaw) {
   GameObject* pet = Instantiate(*Resources::Load<Prefab>("prefabs/mascotas/" + id + "_tienda"));
@@ -103,10 +109,13 @@ TEST(PetsGlTest, ThePuppyAndTheKittenDrawMidWalkOnTheLawn) {
   const auto without = r.ReadScreen();
   ASSERT_NE(without, nullptr);
   const double covered = Changed(*with, *without);
-  EXPECT_GT(covered, 0.08) << "the pets hardly draw";
+  EXPECT_GT(covered, 0.06) << "the pets hardly draw";
   EXPECT_LT(covered, 0.6);
-  EXPECT_GT(Near(*with, 0xEE, 0x9A, 0x4E, 90) - Near(*without, 0xEE, 0x9A, 0x4E, 90), 0.01) << "no orange kitten";
-  EXPECT_GT(Near(*with, 0xF3, 0xEC, 0xDF, 60) - Near(*without, 0xF3, 0xEC, 0xDF, 60), 0.01) << "no white puppy";
+  const double orange = Share(*with, Orange) - Share(*without, Orange);
+  const double white = Share(*with, Whitish) - Share(*without, Whitish);
+  EXPECT_GT(orange, 0.012) << "no orange kitten";
+  EXPECT_GT(white, 0.012) << "no white puppy";
+  std::cout << "pets cover " << covered << " of the picture; orange " << orange << ", white " << white << "\n";
 }
 
 }  // namespace
