@@ -116,11 +116,16 @@ void ZonaJuego::Update() {
 
 // ---- ZonaEnPantalla --------------------------------------------------------------------------
 
+void ZonaEnPantalla::LateUpdate() {
+  if (glm::vec2(Screen::width(), Screen::height()) != colocadaPara_) Coloca();
+}
+
 void ZonaEnPantalla::Coloca() {
   auto* caja = GetComponent<BoxCollider>();
   const Camera* cam = camara.Get();
   const glm::vec2 pantalla(Screen::width(), Screen::height());
   if (!caja || !cam || !cam->orthographic || pantalla.x <= 0 || pantalla.y <= 0) return;
+  colocadaPara_ = pantalla;
   // Without an active canvas the interface would scale as a default one does: half by width,
   // half by height against the project's reference size.
   const Canvas* canvas = scene().FindObjectOfType<Canvas>();

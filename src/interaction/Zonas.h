@@ -88,10 +88,13 @@ class ZonaEnPantalla : public Component {
   glm::vec2 offsetMin{0.0f}, offsetMax{0.0f};
   float profundidad = 5.0f;  // in front of the camera
 
-  // Places the collider now (also done at start and after every frame).
+  // Places the collider now (also done at start and after any frame the screen changed size).
   void Coloca();
   void Start() override { Coloca(); }
-  void LateUpdate() override { Coloca(); }
+  void LateUpdate() override;
+
+private:
+  glm::vec2 colocadaPara_{0.0f};  // the screen size of the last placing
 };
 
 // The pointer ray of `camara` against one collider only (the zones' own test). Logs once,
