@@ -20,7 +20,7 @@ Controller (layer 0 "Base"): "Idle", "Camina" (bool "Moving"; its pace follows f
 (trigger "arrastrado": held up, the legs dangle), "Aterriza" (trigger "activado": put down) and the
 scratching-post states "A_nail_pole_idle" and "A_nail_pole_end", during which the pet stands
 still. The kitten goes scratching after a while at rest; the puppy's controller has the states but
-never enters them.
+never enters them: the puppy sits down instead ("Sentado").
 """
 import json
 import os
@@ -50,6 +50,7 @@ PETS = {
         "ai": {"speed": 2.0, "delay": 3.0},
         "sight": 14.0, "reach": 2.2,
         "scratches": False,
+        "sits": True,
         "wag": 32,
         "voice": "audio/synth/mascotas/ladrido",
     },
@@ -63,6 +64,7 @@ PETS = {
         "ai": {"speed": 1.6, "delay": 5.0},
         "sight": 10.0, "reach": 1.8,
         "scratches": True,
+        "sits": False,
         "wag": 16,
         "voice": "audio/synth/mascotas/maullido",
     },
@@ -180,6 +182,22 @@ def scratch(pet):
     return c
 
 
+def sit(pet):
+    """Sitting: the body lowered and tipped back on the hind legs, which reach forward along the
+    ground; the front legs straight down, the tail lying behind, a slow look around."""
+    p = PETS[pet]
+    c = Clip(pet + "_sentado", 3.0, loop=True)
+    c.keys(BODY, "position", [(0, up(pet, -0.28)), (1.4, up(pet, -0.265)), (3.0, up(pet, -0.28))])
+    c.hold(BODY, "rotation", E(x=-25))
+    c.keys(HEAD, "rotation", [(0, E(x=20)), (1.0, E(x=18, y=16)), (2.0, E(x=22, y=-12)), (3.0, E(x=20))])
+    c.hold(LEGS[0], "rotation", E(x=25))
+    c.hold(LEGS[1], "rotation", E(x=25))
+    c.hold(LEGS[2], "rotation", E(x=-42))
+    c.hold(LEGS[3], "rotation", E(x=-42))
+    osc(c, TAIL, "rotation", 0, 3.0, 1.5, E(x=-70, y=-p["wag"] * 0.5), E(x=-70, y=p["wag"] * 0.5))
+    return c
+
+
 def scratch_end(pet):
     c = Clip(pet + "_rasca_fin", 0.6)
     c.keys(BODY, "position", [(0, up(pet, 0.3, 0.15)), (0.6, up(pet, 0))])
@@ -222,6 +240,7 @@ def controller(pet):
         {"name": "Aterriza", "clip": land(pet).json()},
         {"name": SCRATCH, "clip": scratch(pet).json()},
         {"name": SCRATCH_END, "clip": scratch_end(pet).json()},
+        {"name": "Sentado", "clip": sit(pet).json()},
     ]
     trans = [
         # Held and put down win over everything; play comes next.
@@ -236,6 +255,10 @@ def controller(pet):
         tr(SCRATCH, SCRATCH_END, [cond(MOVING, "true")], duration=0.1),
         tr(SCRATCH_END, "Idle", exit_time=1.0, duration=0.15),
     ]
+    if p["sits"]:
+        # After two rounds of idling (six seconds at rest) the puppy sits down; it gets up to walk.
+        trans.append(tr("Idle", "Sentado", [cond(MOVING, "false")], exit_time=2.0, duration=0.4))
+        trans.append(tr("Sentado", "Camina", [cond(MOVING, "true")], duration=0.25))
     if p["scratches"]:
         # After three rounds of idling (nine seconds at rest) the kitten sharpens its claws for
         # three seconds, then sits back down; walking off ends it at once.

@@ -387,13 +387,23 @@ TEST_P(PetAnimation, PlayHopsWhileInteractingAndHeldPetsDangleUntilPutDown) {
   EXPECT_TRUE(an->IsInState("Idle"));
 }
 
-TEST_P(PetAnimation, OnlyTheKittenGoesToTheScratchingPostAtRestAndWalkingEndsIt) {
-  bool scratched = false;
-  for (int i = 0; i < 300 && !scratched; ++i) {  // 15 s at rest
+TEST_P(PetAnimation, AtRestTheKittenGoesToTheScratchingPostAndThePuppySitsAndWalkingEndsEither) {
+  bool scratched = false, sat = false;
+  for (int i = 0; i < 300 && !scratched && !sat; ++i) {  // 15 s at rest
     For(0.05f);
     scratched = an->IsInState("A_nail_pole_idle");
+    sat = an->IsInState("Sentado");
   }
   EXPECT_EQ(scratched, pet().scratches);
+  EXPECT_EQ(sat, !pet().scratches);
+  if (sat) {
+    // Sitting: lower, on the hind legs, until it walks off.
+    EXPECT_LT(root->transform().Find("cuerpo")->localPosition.y, PetBoneLocal(pet().kind, 0).y - 0.1f);
+    an->SetBool("Moving", true);
+    For(0.5f);
+    EXPECT_TRUE(an->IsInState("Camina"));
+    return;
+  }
   if (!scratched) return;
   an->SetBool("Moving", true);
   For(0.2f);
