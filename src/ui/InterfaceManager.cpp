@@ -205,6 +205,11 @@ void InterfaceManager::Start() {
   // The shop's preview holder stands in the 3D world, outside the interface's own layout.
   if (!dumitiendaAtt)
     if (GameObject* dumi = GameObject::FindWithTag("dumitienda")) dumitiendaAtt = &dumi->transform();
+  // The preview's camera stands beside the holder; it draws only while the item panel shows.
+  if (dumitiendaAtt && dumitiendaAtt->parent())
+    for (Transform* t : dumitiendaAtt->parent()->children())
+      if (auto* cam = t->gameObject().GetComponent<Camera>(); cam && cam->targetTexture) camaraTienda = cam;
+  EnciendeCamaraTienda(PanelCompraDeItemSacado);
   LocalizationManager::OnCambioDeIdioma.Subscribe(this, [this] { CambioDeIdioma(); });
 }
 
@@ -474,6 +479,7 @@ void InterfaceManager::SlideOutNow(Panel p) {
     if (!self || self->aperturas_[static_cast<int>(p)] != apertura) return;  // reopened meanwhile
     Activate(objeto, false);
     self->OpenFlag(p) = false;
+    if (p == Panel::CompraDeItem) self->EnciendeCamaraTienda(false);
   };
   const float seconds = s.halfTime ? TiempoTransicionPaneles * 0.5f : TiempoTransicionPaneles;
   RectTransform* rt = s.rect->Get();

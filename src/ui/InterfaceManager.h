@@ -273,10 +273,13 @@ private:
   void RellenaPanelEscenario(const EscenarioBaseItem& room);
   // After a language change: the open shop panels' texts again.
   void CambioDeIdiomaTienda();
+  // The shop preview's camera on or off (nothing without one).
+  void EnciendeCamaraTienda(bool on);
   // The room unlock panel's remaining wait for a room counting down.
   void RefrescaCuentaAtras();
 
   Ref<Camera> camaraprincipal;
+  Ref<Camera> camaraTienda;  // the shop preview's camera, found beside the preview holder
   int64_t cuentaAtras_ = -1;  // the seconds the room unlock panel shows now
   // Counts the slide-ins of each panel: a slide out's end hides the panel only if no slide in
   // started meanwhile (the item purchase panel may reopen while it is still sliding out).

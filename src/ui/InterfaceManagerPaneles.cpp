@@ -20,6 +20,7 @@ void InterfaceManager::SacarPanelCompraDeItem() {
   GuardaLeftBarNoStatic();
   GuardaBotonHome();
   Musicas::PonMusicaTienda(true);
+  EnciendeCamaraTienda(true);
   SlidePanelIn(Panel::CompraDeItem);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/core/Project.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DisplayCopy.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Prefab.h"
@@ -268,6 +269,10 @@ void InterfaceManager::RellenaPanelEscenario(const EscenarioBaseItem& room) {
   }
   Show(TextoNombreDesbloquearEscenario, T(room.id + "_name"));
   Show(TextoLevelDesbloquearEscenario, T("Level") + ": " + std::to_string(room.MinimumLevel));
+}
+
+void InterfaceManager::EnciendeCamaraTienda(bool on) {
+  if (camaraTienda) camaraTienda->SetEnabled(on);
 }
 
 // The open panels speak the new language (the preview and the slides stay as they are).

@@ -1,6 +1,6 @@
 // The shop's 3D preview drawn in a window: the item panel's image shows what the preview camera
-// draws, the shown item appears there (and nowhere on the main camera's picture), and an emptied
-// panel shows only the stage's background.
+// draws (only while the panel shows), the shown item appears there, only that camera sees the
+// preview's layer, and an emptied panel shows only the stage's background.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -69,7 +69,7 @@ TEST_F(ShopPreviewDraw, TheItemTurnsInThePanelsImageOnly) {
   auto* raw = image->gameObject().GetComponent<RawImage>();
   ASSERT_NE(raw, nullptr);
   EXPECT_EQ(raw->texture, preview->targetTexture) << "the image shows what the preview camera draws";
-  EXPECT_EQ(ModelPixels(), 0) << "an empty stage";
+  EXPECT_FALSE(preview->enabled()) << "nothing drawn while the item panel is closed";
 
   ui->itemParaTienda("gorrolana");
   const int shown = ModelPixels();

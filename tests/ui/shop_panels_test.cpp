@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
@@ -247,9 +248,15 @@ TEST_F(ShopPanels, ClosingTheItemPanelTwiceSlidesOnce) {
 TEST_F(ShopPanels, TheItemPanelReopenedWithinItsSlideStaysWithItsMusic) {
   Musicas* musica = Musicas::instance;
   ASSERT_TRUE(musica && musica->source && musica->MusicaTienda);
+  GameObject* camara = g.scene().Find("Main/TiendaPreview/CamaraTienda");
+  ASSERT_NE(camara, nullptr);
+  Camera* preview = camara->GetComponent<Camera>();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_FALSE(preview->enabled()) << "the preview draws only while the item panel shows";
   const auto juego = musica->source->clip;
   ui->itemParaTienda("gorrolana");
   Run(0.6);
+  EXPECT_TRUE(preview->enabled());
   EXPECT_EQ(musica->source->clip, musica->MusicaTienda);
   ui->CerrarPanelCompraDeItem();
   Run(0.2);
@@ -259,9 +266,11 @@ TEST_F(ShopPanels, TheItemPanelReopenedWithinItsSlideStaysWithItsMusic) {
   EXPECT_TRUE(ui->CompraDeItemObjeto->activeSelf());
   EXPECT_EQ(ui->CompraDeItemRect->anchoredPosition, glm::vec2(0, 0));
   EXPECT_EQ(musica->source->clip, musica->MusicaTienda);
+  EXPECT_TRUE(preview->enabled()) << "the old slide's end leaves the preview on";
   ui->CerrarPanelCompraDeItem();
   Run(0.6);
   EXPECT_FALSE(ui->CompraDeItemObjeto->activeSelf());
+  EXPECT_FALSE(preview->enabled());
   EXPECT_EQ(musica->source->clip, juego) << "the game music comes back";
 }
 
