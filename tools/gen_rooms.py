@@ -340,17 +340,21 @@ def sofa():
 
 FENCE = 18.0        # the garden's fence stands at x, z = +-FENCE
 ROAM = 22.0         # the waypoints' square, well inside the fence
+FENCE_WALL = 14.0   # the height of the fence's collision
 
 
 def jardin():
     bebe = (0, 0, 0)
     target = (0, PECHO, 0)
     grass = "procedural/texture/noise?a=7ccf6bff&b=5fb85aff&scale=16&seed=21&size=128"
+    # The fence's collision stands well above the fence itself, so a toy thrown high never
+    # leaves the garden (the baby and the pets would follow it out).
+    fence = box((0.4, FENCE_WALL, 2 * FENCE), (0, FENCE_WALL / 2, 0))
     fences = [
-        furniture("VallaFondo", "valla", (-FENCE, 0, 0), collider=box((0.4, 3.6, 2 * FENCE), (0, 1.8, 0))),
-        furniture("VallaFrente", "valla", (FENCE, 0, 0), rot=(0, 180, 0), collider=box((0.4, 3.6, 2 * FENCE), (0, 1.8, 0))),
-        furniture("VallaIzquierda", "valla", (0, 0, -FENCE), rot=(0, 90, 0), collider=box((0.4, 3.6, 2 * FENCE), (0, 1.8, 0))),
-        furniture("VallaDerecha", "valla", (0, 0, FENCE), rot=(0, -90, 0), collider=box((0.4, 3.6, 2 * FENCE), (0, 1.8, 0))),
+        furniture("VallaFondo", "valla", (-FENCE, 0, 0), collider=fence),
+        furniture("VallaFrente", "valla", (FENCE, 0, 0), rot=(0, 180, 0), collider=fence),
+        furniture("VallaIzquierda", "valla", (0, 0, -FENCE), rot=(0, 90, 0), collider=fence),
+        furniture("VallaDerecha", "valla", (0, 0, FENCE), rot=(0, -90, 0), collider=fence),
     ]
     trees = [furniture("Arbol{}".format(i), "arbol", p, rot=(0, a, 0))
              for i, (p, a) in enumerate((((-27, 0, -14), 0), ((-31, 0, 9), 70), ((-8, 0, -29), 140), ((6, 0, 30), 210),
