@@ -5,6 +5,7 @@
 #include "engine/core/Project.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
@@ -54,13 +55,27 @@ void MascotaArrastrable::DevuelveCapas() {
   for (auto& [objeto, capa] : capas)
     if (objeto) objeto->layer = capa;
   capas.clear();
+  for (Ref<Collider>& c : apagados)
+    if (c) c->SetEnabled(true);
+  apagados.clear();
 }
 
 void MascotaArrastrable::SeLleva() {
   llevada = true;
-  capas.clear();
+  DevuelveCapas();  // called twice, it still remembers the layers the pet had, not "top"
   RecuerdaCapas(gameObject());
+  // On the pointer its body box and its wide sight sphere would stand in front of everything the
+  // pointer points at (the interface zones among them).
+  for (Collider* c : gameObject().GetComponentsInChildren<Collider>())
+    if (c->enabled()) {
+      c->SetEnabled(false);
+      apagados.emplace_back(c);
+    }
   ComportamientoPropio(false);
+  if (animatorController) {
+    animatorController->ResetTrigger("activado");
+    animatorController->SetTrigger("arrastrado");
+  }
 }
 
 void MascotaArrastrable::EmpiezaAmover() {

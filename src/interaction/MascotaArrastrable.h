@@ -34,8 +34,9 @@ class MascotaArrastrable : public Component {
   bool moviendo = false;
 
   void EmpiezaAmover();
-  // Hung on the pointer's carrying point: counts as dragged (its behaviour off) until dropped.
-  // Call before the carried object is given the layer "top".
+  // Hung on the pointer's carrying point: counts as dragged (its behaviour off, its colliders
+  // out of every ray and trigger, its legs dangling) until dropped. Call before the carried
+  // object is given the layer "top".
   void SeLleva();
   void Sueltalo();
   void Activar();
@@ -54,6 +55,7 @@ private:
 
   bool llevada = false;
   std::vector<std::pair<Ref<GameObject>, int>> capas;  // the layers it had before it was carried
+  std::vector<Ref<Collider>> apagados;                 // the colliders switched off while carried
 };
 
 }  // namespace mimbelu

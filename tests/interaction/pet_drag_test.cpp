@@ -134,6 +134,10 @@ TEST_F(PetDragTest, APetFromTheBarHangsStillOnThePointerAndGetsItsLayersBackWhen
   EXPECT_TRUE(Arrastre::AlgoSeArrastra(*scene));
   EXPECT_EQ(mascota->transform().parent(), punto);
   EXPECT_LT(glm::length(mascota->transform().localPosition), 1e-4f);
+  // Nor does it stand, box and sight sphere, in front of what the pointer points at.
+  const auto colliders = mascota->GetComponentsInChildren<Collider>();
+  ASSERT_EQ(colliders.size(), 2u);
+  for (const Collider* c : colliders) EXPECT_FALSE(c->enabled());
 
   // Let go: its own layers back, its behaviour on, and down on the ground in half a second
   // (its behaviour does not fight the landing), where it sets off roaming.
@@ -144,6 +148,7 @@ TEST_F(PetDragTest, APetFromTheBarHangsStillOnThePointerAndGetsItsLayersBackWhen
   EXPECT_EQ(vista.layer, LayerMask::NameToLayer("Ignore Raycast"));
   EXPECT_TRUE(ai->enabled());
   EXPECT_FALSE(arrastre->Arrastrada());
+  for (const Collider* c : colliders) EXPECT_TRUE(c->enabled());
   const glm::vec3 suelta = mascota->transform().position();
   for (int i = 0; i < 24; ++i) Frame(kSobreSuelo, false);
   EXPECT_LT(glm::length(mascota->transform().position() - suelta - glm::vec3(0, mascota->transform().position().y - suelta.y, 0)), 1e-3f);
