@@ -341,6 +341,7 @@ def sofa():
 FENCE = 18.0        # the garden's fence stands at x, z = +-FENCE
 ROAM = 22.0         # the waypoints' square, well inside the fence
 FENCE_WALL = 14.0   # the height of the fence's collision
+FENCE_THICK = 3.0   # and its thickness, its inner face where the fence stands
 
 
 def jardin():
@@ -348,13 +349,16 @@ def jardin():
     target = (0, PECHO, 0)
     grass = "procedural/texture/noise?a=7ccf6bff&b=5fb85aff&scale=16&seed=21&size=128"
     # The fence's collision stands well above the fence itself, so a toy thrown high never
-    # leaves the garden (the baby and the pets would follow it out).
-    fence = box((0.4, FENCE_WALL, 2 * FENCE), (0, FENCE_WALL / 2, 0))
+    # leaves the garden (the baby and the pets would follow it out), and reaches a few units
+    # outwards from its inner face, so toys and pets jammed into a corner are never pushed
+    # through it. `outwards` is the side of the fence's local X that faces away from the lawn.
+    def fence(outwards):
+        return box((FENCE_THICK, FENCE_WALL, 2 * FENCE), (outwards * (FENCE_THICK / 2 - 0.2), FENCE_WALL / 2, 0))
     fences = [
-        furniture("VallaFondo", "valla", (-FENCE, 0, 0), collider=fence),
-        furniture("VallaFrente", "valla", (FENCE, 0, 0), rot=(0, 180, 0), collider=fence),
-        furniture("VallaIzquierda", "valla", (0, 0, -FENCE), rot=(0, 90, 0), collider=fence),
-        furniture("VallaDerecha", "valla", (0, 0, FENCE), rot=(0, -90, 0), collider=fence),
+        furniture("VallaFondo", "valla", (-FENCE, 0, 0), collider=fence(-1)),
+        furniture("VallaFrente", "valla", (FENCE, 0, 0), rot=(0, 180, 0), collider=fence(-1)),
+        furniture("VallaIzquierda", "valla", (0, 0, -FENCE), rot=(0, 90, 0), collider=fence(1)),
+        furniture("VallaDerecha", "valla", (0, 0, FENCE), rot=(0, -90, 0), collider=fence(1)),
     ]
     trees = [furniture("Arbol{}".format(i), "arbol", p, rot=(0, a, 0))
              for i, (p, a) in enumerate((((-27, 0, -14), 0), ((-31, 0, 9), 70), ((-8, 0, -29), 140), ((6, 0, 30), 210),
