@@ -217,6 +217,30 @@ TEST_F(ShopPanels, ThePreviewIsADisplayOnlyCopyOnTheShopLayer) {
   EXPECT_FALSE(ui->preciotiendaAtt->gameObject().activeSelf());
 }
 
+// Content that names a model or a diaper print that is not there: a log line, an empty (or
+// plain) preview, and the panel shows the item all the same.
+TEST_F(ShopPanels, AMissingPreviewOrPrintLeavesThePreviewPlain) {
+  auto item = Record("panialestrellas", 0, 10);
+  item->RutaGeometriaParaTienda = "prefabs/items/no_such_model";
+  Log::Capture log;
+  const int errors = Log::ErrorCount();
+  ui->EjecutaOnClickItemParaPanelTienda(item);
+  g.scene().Frame(0.02f);
+  EXPECT_TRUE(log.Contains("no preview for \"panialestrellas\""));
+  EXPECT_EQ(ui->dumitiendaAtt->childCount(), 0u);
+  EXPECT_EQ(ui->nombretiendaAtt->text, T("panialestrellas_name"));
+  EXPECT_TRUE(ui->PanelCompraDeItemSacado);
+
+  item->RutaGeometriaParaTienda = "prefabs/items/panial_estrellas";
+  item->MsgBebe = InterfazBaseItem::MensajeParaBebe::CambiateElPanial;
+  item->TexturaParaElPanial = "textures/panial/no_such_print";
+  ui->EjecutaOnClickItemParaPanelTienda(item);
+  g.scene().Frame(0.02f);
+  EXPECT_TRUE(log.Contains("no print for \"panialestrellas\""));
+  EXPECT_EQ(ui->dumitiendaAtt->childCount(), 1u) << "the model shows without the print";
+  EXPECT_EQ(Log::ErrorCount(), errors) << "nothing the player could not go on from";
+}
+
 TEST_F(ShopPanels, AnUnknownIdLeavesThePanelAsItWas) {
   ui->itemParaTienda("gorrolana");
   const std::string name = ui->nombretiendaAtt->text;
