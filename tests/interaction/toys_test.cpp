@@ -193,6 +193,18 @@ TEST_F(ToysTest, OnlyOneThingIsDraggedAtATime) {
     NoFinger();
     *c.moviendo = false;
   }
+  // The block, dragged meanwhile, followed the finger over the ball: put it back.
+  Body(*cubo).SetPosition({5, 0.55f, 5});
+  Body(*cubo).SetVelocity({0, 0, 0});
+  Body(*cubo).SetAngularVelocity({0, 0, 0});
+  Frames(5);
+  // A pet taken from the item bar hangs on the pointer: that counts as dragging it too.
+  mascota->SeLleva();
+  Finger(pelota->transform().position(), TouchPhase::Began);
+  EXPECT_FALSE(pelota->moviendo);
+  NoFinger();
+  mascota->Sueltalo();
+  ASSERT_FALSE(mascota->Arrastrada());
   Finger(pelota->transform().position(), TouchPhase::Began);
   EXPECT_TRUE(pelota->moviendo);
   // And while the ball is held, the block is not picked.
