@@ -10,7 +10,7 @@ Every set is built around the world origin and opens towards +X, where the orbit
   while the pointer is over it, since the orbit never reaches a wall
   "Juguetes"       the draggable toys lying about (prefabs/juguetes/*, layer "Arrastrables"), in the
                    garden, where the baby crawls; toys bounce off walls and the garden's
-                   fence, and pass through the room collision on "ColisionEscenario" (bushes, trees)
+                   fence, and pass through the room collision on "ColisionEscenario" (the garden's bushes)
 The furniture meshes are procedural/room/<name> (src/engine/render/procedural/RoomMeshes.cpp); the
 heights the baby rests on below must match RoomHeights there.
 
@@ -367,7 +367,9 @@ def jardin():
               for i, p in enumerate(((-15.5, 0, -15.5), (-15.5, 0, 15.5), (15.5, 0, -15.5), (15.5, 0, 15.5),
                                      (-22, 0, -4), (-21, 0, 20)))]
     flowers = [furniture("Flores{}".format(i), "flores", p) for i, p in enumerate(((-15.8, 0, -6.5), (-15.8, 0, 6.5)))]
-    # The bushes inside the fence hold the baby and pets back; a thrown toy rolls through them.
+    # The corner bushes inside the fence are room collision: solid for any body but the
+    # draggables (toys and pets), which the physics lets through, so a thrown toy or a roaming
+    # pet never sticks in a bush.
     hedges = obj("ColisionEscenario", layer="ColisionEscenario", children=[
         room_collision("Seto{}".format(i), p, (2.6, 2.4, 2.6))
         for i, p in enumerate(((-15.5, 0, -15.5), (-15.5, 0, 15.5), (15.5, 0, -15.5), (15.5, 0, 15.5)))])
