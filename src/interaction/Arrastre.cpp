@@ -1,5 +1,10 @@
 #include "interaction/Arrastre.h"
 
+#include <set>
+#include <string>
+
+#include <fmt/format.h>
+
 #include "baby/Bebe.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -18,6 +23,16 @@
 #include "interaction/ObjetoArrastrable.h"
 
 namespace mimbelu::Arrastre {
+
+uint32_t MascaraDeCapa(const char* nombre) {
+  const int capa = LayerMask::NameToLayer(nombre);
+  if (capa >= 0) return LayerMask::Bit(capa);
+  // Said once per layer and run: a dragged thing asks every frame.
+  static std::set<std::string> avisadas;
+  if (avisadas.insert(nombre).second)
+    Log::Warning(fmt::format("the project has no layer \"{}\": nothing is found on it", nombre));
+  return 0;
+}
 
 bool RayoDelToque(const Scene& scene, Ray& ray) {
   const Camera* cam = nullptr;
@@ -57,7 +72,7 @@ void SigueAlDedo(GameObject& objeto, glm::vec3& velocity, float smoothTime) {
 
 bool SueloBajo(const glm::vec3& desde, glm::vec3& punto) {
   RaycastHit hit;
-  if (!Physics::Raycast(desde, glm::vec3(0, -1, 0), hit, kAlcanceSuelo, LayerMask::Bit(LayerMask::NameToLayer("Ground"))))
+  if (!Physics::Raycast(desde, glm::vec3(0, -1, 0), hit, kAlcanceSuelo, MascaraDeCapa("Ground")))
     return false;
   punto = hit.point;
   return true;
@@ -68,7 +83,7 @@ bool ToqueSobre(const GameObject& objeto) {
   Ray ray;
   if (!RayoDelToque(objeto.scene(), ray)) return false;
   RaycastHit hit;
-  if (!Physics::Raycast(ray, hit, kAlcanceCoger, LayerMask::Bit(LayerMask::NameToLayer("Arrastrables")))) return false;
+  if (!Physics::Raycast(ray, hit, kAlcanceCoger, MascaraDeCapa("Arrastrables"))) return false;
   const GameObject* tocado = hit.gameObject();
   return tocado && (tocado == &objeto || tocado->transform().IsChildOf(objeto.transform()));
 }

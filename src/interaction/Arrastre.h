@@ -12,6 +12,8 @@
 //   void EmpiezaAmover() { if (!Arrastre::Coge(gameObject(), rb, animatorController)) return; moviendo = true; }
 //   void Sueltalo() { moviendo = false; glm::vec3 suelo;
 //                     if (Arrastre::Aterriza(transform().position(), animatorController, suelo)) Activar(); }
+#include <cstdint>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ray.h"
@@ -30,6 +32,9 @@ constexpr float kAlcanceArrastre = 1000.0f;
 constexpr float kAlcanceCoger = 10000.0f;
 constexpr float kAlcanceSuelo = 10000.0f;
 
+// The mask of a named layer of the project; without that layer, one log line and an empty mask
+// (a ray against it finds nothing).
+uint32_t MascaraDeCapa(const char* nombre);
 // The first touch's screen position (the pointer when no touch is down) through the main camera.
 bool RayoDelToque(const Scene& scene, Ray& ray);
 // Exactly one touch, which began in this frame on the scene: a tap on a button or a panel lying

@@ -26,9 +26,9 @@ MIMBELU_REFLECT(ObjetoArrastrable) {
 
 void ObjetoArrastrable::Awake() {
   // Dragged toys pass through the room's own collision.
-  const int arrastrables = LayerMask::NameToLayer("Arrastrables");
-  const int colision = LayerMask::NameToLayer("ColisionEscenario");
-  if (arrastrables >= 0 && colision >= 0) Physics::IgnoreLayerCollision(arrastrables, colision);
+  // (A project without either layer has no such rule; the log says which is missing.)
+  if (Arrastre::MascaraDeCapa("Arrastrables") && Arrastre::MascaraDeCapa("ColisionEscenario"))
+    Physics::IgnoreLayerCollision(LayerMask::NameToLayer("Arrastrables"), LayerMask::NameToLayer("ColisionEscenario"));
   if (!rb) rb = GetComponent<Rigidbody>();
 }
 

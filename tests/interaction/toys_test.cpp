@@ -174,6 +174,29 @@ TEST_F(ToysTest, AToyLetGoOverNoGroundStaysInTheAirToBePickedAgain) {
   EXPECT_TRUE(pelota->moviendo);
 }
 
+// A project without the layer "Ground": the toy let go finds no ground and stays where it was let
+// go, and the log names the missing layer (once a run, however often toys are let go).
+TEST_F(ToysTest, WithoutTheGroundLayerALetGoToyStaysKinematic) {
+  const int suelo = LayerMask::NameToLayer("Ground");
+  ASSERT_GE(suelo, 0);
+  const std::string nombre = ProjectSettings::Get().layerNames[static_cast<size_t>(suelo)];
+  ProjectSettings::Get().layerNames[static_cast<size_t>(suelo)].clear();
+  Log::Capture log;
+  const glm::vec3 hasta{4, kSuperficie, 2};
+  for (int vez = 0; vez < 2; ++vez) {
+    PickAndDragTo(*pelota, hasta);
+    Finger(hasta, TouchPhase::Ended);
+    NoFinger(20);
+    EXPECT_FALSE(pelota->moviendo);
+    EXPECT_TRUE(Body(*pelota).isKinematic);
+    EXPECT_LT(glm::distance(pelota->transform().position(), hasta), 0.05f);
+  }
+  int lineas = 0;
+  for (const LogLine& l : log.Lines()) lineas += l.text.find("no layer \"Ground\"") != std::string::npos;
+  EXPECT_LE(lineas, 1);
+  ProjectSettings::Get().layerNames[static_cast<size_t>(suelo)] = nombre;
+}
+
 TEST_F(ToysTest, OnlyOneThingIsDraggedAtATime) {
   ObjetoArrastrable* cubo = Juguete("prefabs/juguetes/cubo_rojo", {5, 0.55f, 5});
   ASSERT_NE(cubo, nullptr);
