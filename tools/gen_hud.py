@@ -371,7 +371,7 @@ def right_bar():
     # The shop's advert button sits over the banner's right end (a sibling, so it can be hidden
     # while no advert is ready; the text then simply ends early).
     advert = button("BotonAnunciosTienda", corner(1, 1, (-14, -45), (40, 40), pivot=(1, 1)),
-                    [], SPRITES["play"], color=MINT)
+                    [call("", "ShowRewardedAd", component="AdsManager")], SPRITES["play"], color=MINT)
     # The shop's guard strip: outside the bar, touching the tiles' outer (left) edge over the
     # height of the list, so a tile dragged out sideways stops the scrolling and takes nothing.
     inset, pad = (10, 10, 8, 94), (4, 4, 4, 4)
@@ -476,7 +476,7 @@ def top_strip():
                           node("Banner", stretch(40, 40, 0, 0), [text("Mimbelu", 18, 4, PLUM)]),
                       ]))
     items.append(button("BotonAnunciosInterfaz", corner(0.5, 1, (270 - 2, -104), (34, 34), pivot=(1, 1)),
-                        [], SPRITES["play"], color=MINT))
+                        [call("", "ShowRewardedAd", component="AdsManager")], SPRITES["play"], color=MINT))
     # Round buttons at the top-right corner.
     items.append(button("BotonConfiguracion", corner(1, 1, (-12, -10), (60, 60)),
                         [call("", "BotonSacarConfiguracion")], SPRITES["gear"], color=BLUE))
@@ -484,6 +484,11 @@ def top_strip():
                         [call("", "BotonEstadisticas")], SPRITES["chart"], color=BLUE))
     items.append(button("BotonDesarrollo", corner(1, 1, (-148, -10), (60, 60)),
                         [call("", "BotonSacarDesarrollo")], icon("wrench"), color=[0.6, 0.6, 0.66, 1]))
+    # Share: the frame as drawn, panels included, goes to the pictures folder and the viewer.
+    share = button("BotonCompartir", corner(1, 1, (-216, -10), (60, 60)),
+                   [call("BotonCompartir", "OnClicked", component="ButtonShare")], icon("arrow"), color=MINT)
+    share["components"].append({"type": "ButtonShare"})
+    items.append(share)
     return items
 
 
@@ -696,9 +701,13 @@ def advert_approval():
         node("Cartel", corner(0.5, 0.5, (0, 0), (640, 320)), [panel_image(CREAM_SOLID, raycast=True)], [
             node("Icono", corner(0.5, 1, (0, -24), (80, 80), pivot=(0.5, 1)), [image(MINT, SPRITES["play"])]),
             label("Pregunta", rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (-80, 80)), "Approve_ads", 26, 4, PLUM),
-            button("BotonAprobar", corner(0.5, 0, (-130, 30), (220, 60), pivot=(0.5, 0)), [],
+            # Approving closes the panel first: the advert then starts over the plain interface.
+            button("BotonAprobar", corner(0.5, 0, (-130, 30), (220, 60), pivot=(0.5, 0)),
+                   [call("", "OcultarPanelAprobacion", component="AdsManager"),
+                    call("", "AprobarAnuncios", component="AdsManager")],
                    caption_key="Approve", caption_size=24, color=MINT),
-            button("BotonAhoraNo", corner(0.5, 0, (130, 30), (220, 60), pivot=(0.5, 0)), [],
+            button("BotonAhoraNo", corner(0.5, 0, (130, 30), (220, 60), pivot=(0.5, 0)),
+                   [call("", "OcultarPanelAprobacion", component="AdsManager")],
                    caption_key="Not_now", caption_size=24, color=BLUE),
         ]),
     ], active=False)
@@ -786,6 +795,7 @@ def hud(scenario_target=""):
             corner(0.5, 0.5, (0, 0), (W, H)),
             {"type": "Canvas"},
             manager(scenario_target),
+            {"type": "AdsManager", "PanelAprobacion": "PanelAprobacionAnuncios"},
         ],
         "children": children,
     }

@@ -19,6 +19,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/services/AnalyticsJsonLines.h"
 #include "engine/services/Links.h"
+#include "engine/services/RewardedAds.h"
 
 namespace mimbelu {
 
@@ -46,6 +47,8 @@ bool Game::Open() {
   // The platform's own settings: the services take what they need from them here.
   PlatformSettings::Load(AssetsDir::Get() / "settings.json");
   Services::SetLinkTargets(PlatformSettings::Strings("/links"));
+  Services::SetAdsSettings({PlatformSettings::String("/ads/gameId", "mimbelu-desktop"),
+                            PlatformSettings::Bool("/ads/testMode", false)});
 
   const auto fail = [this](std::string error) {
     openError_ = std::move(error);

@@ -13,6 +13,7 @@
 #include "app/Game.h"
 #include "app/ScenarioCommand.h"
 #include "app/ScenarioRunner.h"
+#include "app/WebServices.h"
 #include "app/WindowMain.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include "engine/platform/Window.h"
 #include "engine/services/NotificationsDesktop.h"
 #include "engine/services/LinksDesktop.h"
+#include "engine/services/RewardedAdsTrailer.h"
 #include "engine/time/TimeZone.h"
 
 namespace {
@@ -209,6 +211,11 @@ int main(int argc, char** argv) {
     if (!game.openWarning().empty() && !screenshot) Window::ShowMessage("Mimbelu", game.openWarning(), false);
     // Links open in the desktop's browser only here; a headless run keeps the recording double.
     Services::SetLinks(std::make_shared<DesktopLinks>());
+    // Shared pictures and web hits; the hit worker is joined when this goes, at exit.
+    WebServices web(game, screenshot ? WebServices::Mode::Screenshot : WebServices::Mode::Window);
+    // Rewarded adverts are the game's own trailer, filmed around the baby; headless runs keep
+    // the scripted double.
+    Services::SetAds(std::make_shared<TrailerAds>(TrailerOptions{.targets = {"Bebe"}}));
     // Notifications reach the desktop only when the player runs the game; the scheduled ones
     // whose time came while no timer could fire are shown now.
     std::shared_ptr<DesktopNotifications> notifications;
@@ -251,6 +258,7 @@ int main(int argc, char** argv) {
   }
   int code = 0;
   {
+    WebServices web(game, WebServices::Mode::Runner);
     ScenarioRunner runner(game, std::cout, std::cerr);
     code = runner.RunScript(*in);
     game.Stop();

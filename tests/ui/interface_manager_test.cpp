@@ -23,6 +23,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizationManager.h"
+#include "engine/services/RewardedAdsDouble.h"
 #include "services/AdsManager.h"
 #include "support/LanguageFixture.h"
 #include "ui/InterfaceManager.h"
@@ -31,11 +32,6 @@
 namespace mimbelu {
 namespace {
 
-class SwitchableAdvert : public AdProvider {
-public:
-  bool ready = false;
-  bool RewardedReady() override { return ready; }
-};
 
 class InterfaceManagerTest : public ::testing::Test {
 protected:
@@ -96,7 +92,10 @@ protected:
     escenarios = esc.AddComponent<EscenarioDatabase>();
     escenarios->item = rooms[1];
   }
-  void TearDown() override { Preferences::ResetInMemory(); }
+  void TearDown() override {
+    Services::SetAds(nullptr);
+    Preferences::ResetInMemory();
+  }
 
   RectTransform* Widget(const char* name, glm::vec2 size) {
     GameObject& go = scene.CreateObject(name, &root->transform());
@@ -154,12 +153,12 @@ TEST_F(InterfaceManagerTest, AdvertWatchFollowsTheAdvertsBothWays) {
   EXPECT_EQ(ui->BannerString, "Watch and win 25 stars");
   EXPECT_EQ(ui->BannerTienda->text, "Get 25 stars");
 
-  auto advert = std::make_shared<SwitchableAdvert>();
-  auto* ads = scene.CreateObject("AdsManager").AddComponent<AdsManager>();
-  ads->SetProvider(advert);
+  auto advert = std::make_shared<ScriptedAds>();
+  Services::SetAds(advert);
+  scene.CreateObject("AdsManager").AddComponent<AdsManager>();
   scene.Frame(0.02f);
   EXPECT_FALSE(ui->AnunciosListos);  // not ready yet
-  advert->ready = true;
+  advert->SetReady(true);
   scene.Frame(0.02f);
   EXPECT_TRUE(ui->AnunciosListos);
   EXPECT_TRUE(ui->BotonAnunciosInterfaz->activeSelf());
@@ -168,9 +167,10 @@ TEST_F(InterfaceManagerTest, AdvertWatchFollowsTheAdvertsBothWays) {
 }
 
 TEST_F(InterfaceManagerTest, AnAdvertReadyFromTheFirstFrameChangesNothing) {
-  auto advert = std::make_shared<SwitchableAdvert>();
-  advert->ready = true;
-  scene.CreateObject("AdsManager").AddComponent<AdsManager>()->SetProvider(advert);
+  auto advert = std::make_shared<ScriptedAds>();
+  advert->SetReady(true);
+  Services::SetAds(advert);
+  scene.CreateObject("AdsManager").AddComponent<AdsManager>();
   ui->Banner->text = "as authored";
   ui->BotonAnunciosTienda->SetActive(false);
   scene.Frame(0.02f);
@@ -180,10 +180,11 @@ TEST_F(InterfaceManagerTest, AnAdvertReadyFromTheFirstFrameChangesNothing) {
   EXPECT_FALSE(ui->BotonAnunciosTienda->activeSelf());
 }
 
-TEST_F(InterfaceManagerTest, AdsManagerReportsNoAdvertWithoutAService) {
+TEST_F(InterfaceManagerTest, AdsManagerReportsNoAdvertUntilOneIsReady) {
   EXPECT_FALSE(AdsManager::AnunciosDisponibles());  // no manager
   scene.CreateObject("AdsManager").AddComponent<AdsManager>();
-  EXPECT_FALSE(AdsManager::AnunciosDisponibles());  // a manager, no service
+  scene.Frame(0.02f);
+  EXPECT_FALSE(AdsManager::AnunciosDisponibles());  // a manager, the service has none ready
 }
 
 TEST_F(InterfaceManagerTest, LevelLabelPosterAndBar) {

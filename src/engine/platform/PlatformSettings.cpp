@@ -74,6 +74,16 @@ std::string PlatformSettings::String(std::string_view pointer, std::string_view 
   return v->get<std::string>();
 }
 
+bool PlatformSettings::Bool(std::string_view pointer, bool fallback) {
+  const nlohmann::json* v = At(pointer);
+  if (!v) return fallback;
+  if (!v->is_boolean()) {
+    Log::Error(fmt::format("{}: {} should be true or false, found {}", Current().origin, pointer, JsonTypeName(*v)));
+    return fallback;
+  }
+  return v->get<bool>();
+}
+
 std::map<std::string, std::string> PlatformSettings::Strings(std::string_view pointer) {
   std::map<std::string, std::string> out;
   const nlohmann::json* v = At(pointer);

@@ -30,6 +30,8 @@ public:
   static std::string String(std::string_view pointer, std::string_view fallback = {});
   // The string members of the object at `pointer`; other members are reported and skipped.
   static std::map<std::string, std::string> Strings(std::string_view pointer);
+  // The boolean at `pointer`, or the fallback when absent or not a boolean.
+  static bool Bool(std::string_view pointer, bool fallback);
   static bool Has(std::string_view pointer);
 };
 
