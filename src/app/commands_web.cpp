@@ -2,9 +2,13 @@
 // the web hits the game made, and the screenshot sharing. The runner keeps the recording web
 // hit service (the default), so no hit leaves the machine, and its share service writes into
 // the folder named by $XDG_PICTURES_DIR, else <data dir>/Pictures, and starts no viewer.
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -28,6 +32,15 @@ std::streamoff& AnalyticsRead() {
 size_t& SharedListed() {
   static size_t n = 0;
   return n;
+}
+
+bool IsUuidText(const std::string& s) {
+  if (s.size() != 36) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -73,6 +86,18 @@ MIMBELU_SCENARIO_COMMAND(webhit_host, "webhit-host", "webhit-host <host>|none",
   WebAnalyticsSettings settings = Services::CurrentWebAnalyticsSettings();
   settings.host = args[0] == "none" ? std::string() : args[0];
   Services::SetWebAnalyticsSettings(std::move(settings));
+}
+
+MIMBELU_SCENARIO_COMMAND(client_id, "client-id", "client-id <uuid>",
+                         "stores the installation's web analytics identifier in the data directory, as "
+                         "an earlier run would have; the reporter reads it at the next start") {
+  if (args.size() != 1 || !IsUuidText(args[0])) return ctx.Fail("usage: client-id <uuid>, e.g. 123e4567-e89b-42d3-a456-426614174000");
+  const auto file = Application::persistentDataPath() / "client-id";
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const std::string line = args[0] + "\n";
+  const bool ok = fd >= 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  if (fd >= 0) ::close(fd);
+  if (!ok) ctx.Fail("cannot write " + file.string());
 }
 
 MIMBELU_SCENARIO_COMMAND(share, "share", "share",
