@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
     WebServices web(game, screenshot ? WebServices::Mode::Screenshot : WebServices::Mode::Window);
     // Rewarded adverts are the game's own trailer, filmed around the baby; headless runs keep
     // the scripted double.
-    Services::SetAds(std::make_shared<TrailerAds>(TrailerOptions{.targets = {"Bebe"}}));
+    Services::SetAds(std::make_shared<TrailerAds>(TrailerOptions{.targets = {"targetcamara"}}));
     // Notifications reach the desktop only when the player runs the game; the scheduled ones
     // whose time came while no timer could fire are shown now.
     std::shared_ptr<DesktopNotifications> notifications;

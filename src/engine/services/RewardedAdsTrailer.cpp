@@ -99,10 +99,10 @@ namespace {
 
 const std::vector<TrailerShot>& BuiltInShots() {
   static const std::vector<TrailerShot> shots = {
-      {"Mimbelu", 14, 3, -30, 25, 2.5f},
-      {"Feed, bathe and dress your baby", 6, 4.5f, 35, 10, 4},
-      {"Toys, pets and seven rooms to play in", 9, 0.6f, -45, -10, 2},
-      {"Watch to the end for your stars!", 17, 8, 15, -20, 1},
+      {"Mimbelu", 1.25f, 1.5f, -25, 20, 0},
+      {"Feed, bathe and dress your baby", 0.65f, 1.0f, 15, -5, 0.3f},
+      {"Toys, pets and seven rooms to play in", 0.9f, -0.8f, -40, -15, 0.5f},
+      {"Watch to the end for your stars!", 1.5f, 5, 20, -10, -1},
   };
   return shots;
 }
@@ -174,6 +174,7 @@ public:
     if (Camera* main = Camera::main()) {
       // Without a target: the point the player's camera looks at, about 10 units ahead.
       fallback_ = main->transform().position() + main->transform().forward() * 10.0f;
+      offset_ = main->transform().position() - (target_ ? target_->transform().position() : fallback_);
     }
     GameObject& go = scene().CreateObject("TrailerCamara", &transform());
     camera_ = go.AddComponent<Camera>();
@@ -246,8 +247,9 @@ private:
     const float t = clock_.shotProgress();
     const float e = t * t * (3 - 2 * t);
     const float a = glm::radians(s.fromAngle + (s.toAngle - s.fromAngle) * e);
-    // The rooms open towards +X, where the player's camera stands.
-    const glm::vec3 from = at + glm::vec3(std::cos(a) * s.distance, s.height, std::sin(a) * s.distance);
+    const glm::vec3 turned{std::cos(a) * offset_.x - std::sin(a) * offset_.z, offset_.y,
+                           std::sin(a) * offset_.x + std::cos(a) * offset_.z};
+    const glm::vec3 from = at + turned * s.distance + glm::vec3(0, s.height, 0);
     camera_->transform().SetPosition(from);
     camera_->transform().LookAt(at + glm::vec3(0, s.lookUp, 0));
   }
@@ -296,6 +298,7 @@ private:
   Camera* camera_ = nullptr;
   GameObject* target_ = nullptr;
   glm::vec3 fallback_{0, 3, 0};
+  glm::vec3 offset_{10, 1, 0};  // the player's camera from the target (the rooms open towards +X)
   std::shared_ptr<RenderTexture> picture_;
   DrawList2D list_;
   int frames_ = 0;

@@ -4,7 +4,7 @@
 // what lies around) and the frames cover the whole window, interface included, with a caption
 // per shot, a countdown and a close button:
 //
-//   Services::SetAds(std::make_shared<TrailerAds>(TrailerOptions{.targets = {"bebe"}}));
+//   Services::SetAds(std::make_shared<TrailerAds>(TrailerOptions{.targets = {"targetcamara"}}));
 //
 // Escape and the close button end it early (Skipped) and never reach the game; reaching the
 // end is Finished; a trailer that cannot be filmed (no scene, no camera picture after a few
@@ -23,11 +23,14 @@
 
 namespace mimbelu {
 
+// A shot is the player's own view of the target, moved: the camera turns about the target's
+// vertical (from one angle to the other over the shot), comes nearer or goes further, rises or
+// sinks. Starting from the player's view keeps every room framed as its author framed it.
 struct TrailerShot {
   std::string caption;
-  float distance = 10;   // from the target, units
-  float height = 2;      // camera height over the target
-  float fromAngle = 0;   // degrees around the target's vertical, at the shot's start and end
+  float distance = 1;    // times the player's camera distance from the target
+  float height = 0;      // units added to the camera's height
+  float fromAngle = 0;   // degrees about the target's vertical, at the shot's start and end
   float toAngle = 20;
   float lookUp = 0;      // where the camera looks, above the target
 };
@@ -35,8 +38,8 @@ struct TrailerShot {
 struct TrailerOptions {
   float seconds = 20;          // kept within 15..30
   float coolDownSeconds = 5;   // after a trailer, before the next is ready
-  // Objects to film, by name or path, the first one found; without any, the point the main
-  // camera looks at.
+  // What to film, by object name or path, the first one found; without any, the point the
+  // player's camera looks at.
   std::vector<std::string> targets;
   std::vector<TrailerShot> shots;  // empty: the built-in four
   // A real picture is needed (the desktop); tests of the timing run without a renderer.
