@@ -55,7 +55,6 @@ size_t WebHitQueue::Queued() const {
 
 void WebHitQueue::Work() {
   const std::function<bool()> cancelled = [this] { return stopping_.load(); };
-  bool reported = false;
   for (;;) {
     std::string url;
     {
@@ -67,14 +66,12 @@ void WebHitQueue::Work() {
     }
     if (transport_->Get(url, cancelled)) {
       ++sent_;
-      reported = false;
       continue;
     }
     if (stopping_) return;
+    // Counted, not logged: the log belongs to the main thread, and a network's moods are no
+    // news to the player.
     ++failed_;
-    // Once per spell offline, not once per hit: the log is no place for a network's moods.
-    if (!reported) Log::Message("web analytics: a hit could not be sent; later ones wait a little");
-    reported = true;
     std::unique_lock lock(mutex_);
     wake_.wait_for(lock, rest_, [this] { return stopping_.load(); });
     if (stopping_) return;
