@@ -23,7 +23,7 @@
 #include "engine/platform/Window.h"
 #include "engine/services/NotificationsDesktop.h"
 #include "engine/services/LinksDesktop.h"
-#include "engine/services/RewardedAdsTrailer.h"
+#include "engine/ui/TrailerAds.h"
 #include "engine/time/TimeZone.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/gl/GLRenderer.h"
-#include "engine/services/RewardedAdsTrailer.h"
+#include "engine/ui/TrailerAds.h"
 #include "services/AdsManager.h"
 #include "support/GameFixture.h"
 #include "support/HiddenWindow.h"

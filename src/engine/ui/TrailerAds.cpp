@@ -1,4 +1,4 @@
-#include "engine/services/RewardedAdsTrailer.h"
+#include "engine/ui/TrailerAds.h"
 
 #include <SDL.h>
 
