@@ -25,6 +25,7 @@
 #include "engine/services/LinksDesktop.h"
 #include "engine/ui/TrailerAds.h"
 #include "engine/time/TimeZone.h"
+#include "localization/LocalizationManager.h"
 
 namespace {
 
@@ -215,7 +216,10 @@ int main(int argc, char** argv) {
     WebServices web(game, screenshot ? WebServices::Mode::Screenshot : WebServices::Mode::Window);
     // Rewarded adverts are the game's own trailer, filmed around the baby; headless runs keep
     // the scripted double.
-    Services::SetAds(std::make_shared<TrailerAds>(TrailerOptions{.targets = {"targetcamara"}}));
+    Services::SetAds(std::make_shared<TrailerAds>(
+        TrailerOptions{.targets = {"targetcamara"}, .text = [](const std::string& key) {
+                         return LocalizationManager::GetText(key);
+                       }}));
     // Notifications reach the desktop only when the player runs the game; the scheduled ones
     // whose time came while no timer could fire are shown now.
     std::shared_ptr<DesktopNotifications> notifications;

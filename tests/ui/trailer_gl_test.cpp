@@ -15,6 +15,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/ui/TrailerAds.h"
+#include "localization/LocalizationManager.h"
 #include "services/AdsManager.h"
 #include "support/GameFixture.h"
 #include "support/HiddenWindow.h"
@@ -63,6 +64,7 @@ TEST(TrailerGlTest, TheTrailerCoversTheWindowWithTheFilmedRoomAndPaysWhenWatched
   TrailerOptions o;
   o.seconds = 15;
   o.targets = {"targetcamara"};
+  o.text = [](const std::string& key) { return LocalizationManager::GetText(key); };  // as the game does
   auto trailer = std::make_shared<TrailerAds>(o);
   Services::SetAds(trailer);
   ASSERT_TRUE(g.Boot());

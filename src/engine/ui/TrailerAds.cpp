@@ -99,10 +99,10 @@ namespace {
 
 const std::vector<TrailerShot>& BuiltInShots() {
   static const std::vector<TrailerShot> shots = {
-      {"Mimbelu", 1.25f, 1.5f, -25, 20, 0},
-      {"Feed, bathe and dress your baby", 0.65f, 1.0f, 15, -5, 0.3f},
-      {"Toys, pets and seven rooms to play in", 0.9f, -0.8f, -40, -15, 0.5f},
-      {"Watch to the end for your stars!", 1.5f, 5, 20, -10, -1},
+      {"Mimbelu", "", 1.25f, 1.5f, -25, 20, 0},
+      {"Feed, bathe and dress your baby", "Trailer_care", 0.65f, 1.0f, 15, -5, 0.3f},
+      {"Toys, pets and seven rooms to play in", "Trailer_play", 0.9f, -0.8f, -40, -15, 0.5f},
+      {"Watch to the end for your stars!", "Trailer_end", 1.5f, 5, 20, -10, -1},
   };
   return shots;
 }
@@ -233,6 +233,12 @@ private:
     return state->options.shots.empty() ? BuiltInShots() : state->options.shots;
   }
 
+  std::string Say(const std::string& key, const std::string& fallback) const {
+    if (key.empty() || !state->options.text) return fallback;
+    std::string said = state->options.text(key);
+    return said.empty() ? fallback : said;
+  }
+
   void Finish(ShowResult result) {
     ended_ = true;
     scene().Destroy(&gameObject());
@@ -272,15 +278,18 @@ private:
     // Each caption fades in and out with its shot.
     const float p = clock_.shotProgress();
     const float alpha = std::clamp(std::min(p, 1 - p) * 6.0f, 0.0f, 1.0f);
-    const int big = std::max(12, static_cast<int>(std::lround((s.caption == "Mimbelu" ? 56 : 40) * k)));
-    AddText(list_, s.caption, {(W - TextWidth(s.caption, big)) * 0.5f, bottom * 0.5f - big * 0.32f}, big,
+    const std::string caption = Say(s.key, s.caption);
+    const int big = std::max(12, static_cast<int>(std::lround((s.key.empty() ? 56 : 40) * k)));
+    AddText(list_, caption, {(W - TextWidth(caption, big)) * 0.5f, bottom * 0.5f - big * 0.32f}, big,
             {1, 1, 1, alpha});
 
     const int small = std::max(10, static_cast<int>(std::lround(24 * k)));
-    const std::string left = fmt::format("Your stars in {} s", std::max(0, clock_.secondsLeft()));
+    std::string left = Say("Trailer_countdown", "Your stars in {} s");
+    if (const size_t at = left.find("{}"); at != std::string::npos)
+      left.replace(at, 2, std::to_string(std::max(0, clock_.secondsLeft())));
     AddText(list_, left, {28 * k, H - top * 0.5f - small * 0.35f}, small, {1, 1, 1, 0.95f});
     if (state->testMode) {
-      const std::string tag = "TEST ADVERT";
+      const std::string tag = Say("Trailer_test", "TEST ADVERT");
       AddText(list_, tag, {(W - TextWidth(tag, small)) * 0.5f, H - top * 0.5f - small * 0.35f}, small,
               {1, 0.85f, 0.3f, 0.95f});
     }

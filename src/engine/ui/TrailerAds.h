@@ -27,7 +27,8 @@ namespace mimbelu {
 // vertical (from one angle to the other over the shot), comes nearer or goes further, rises or
 // sinks. Starting from the player's view keeps every room framed as its author framed it.
 struct TrailerShot {
-  std::string caption;
+  std::string caption;   // shown when `key` finds no text (or there is no `text`)
+  std::string key;
   float distance = 1;    // times the player's camera distance from the target
   float height = 0;      // units added to the camera's height
   float fromAngle = 0;   // degrees about the target's vertical, at the shot's start and end
@@ -42,6 +43,10 @@ struct TrailerOptions {
   // player's camera looks at.
   std::vector<std::string> targets;
   std::vector<TrailerShot> shots;  // empty: the built-in four
+  // The texts by key in the player's language (the game's localization), asked every frame so a
+  // language change shows at once; empty or answering "": the English captions. Keys: each
+  // shot's, "Trailer_countdown" (its "{}" becomes the seconds left) and "Trailer_test".
+  std::function<std::string(const std::string&)> text;
   // A real picture is needed (the desktop); tests of the timing run without a renderer.
   bool requireRendering = true;
   // Seconds since some fixed instant (the cool-down); empty: the steady clock.

@@ -3,7 +3,9 @@
 // is not ready while it plays or during its cool-down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -152,6 +154,24 @@ TEST_F(TrailerAdsTest, APointerElsewhereDoesNotCloseIt) {
   Run(1);
   EXPECT_TRUE(results.empty());
   EXPECT_TRUE(ads->Showing());
+}
+
+TEST_F(TrailerAdsTest, TextsComeFromTheGamesLanguageWhenItHasThem) {
+  TrailerOptions o;
+  o.requireRendering = false;
+  std::vector<std::string> asked;
+  o.text = [&](const std::string& key) {
+    asked.push_back(key);
+    return std::string();  // nothing: the English caption stays
+  };
+  TrailerAds ads(o);
+  ASSERT_TRUE(ShowOn(ads));
+  Run(6);  // into the second shot
+  const auto has = [&](const char* key) { return std::find(asked.begin(), asked.end(), key) != asked.end(); };
+  EXPECT_TRUE(has("Trailer_countdown"));
+  EXPECT_TRUE(has("Trailer_care"));
+  EXPECT_FALSE(has("Trailer_test")) << "not in test mode";
+  EXPECT_FALSE(has("")) << "the title shot has no key";
 }
 
 TEST_F(TrailerAdsTest, NothingFilmedIsAFailure) {
