@@ -33,6 +33,17 @@ TEST_F(PlatformSettingsTest, ReadsStringsByPointerAndTheStringMembersOfAnObject)
   EXPECT_TRUE(log.Contains("/links/rate"));
 }
 
+TEST_F(PlatformSettingsTest, ReadsBooleansAndFallsBackOnAnythingElse) {
+  ASSERT_TRUE(PlatformSettings::LoadText(R"({"ads": {"testMode": true, "off": false, "word": "true"}})"));
+  Log::Capture log;
+  EXPECT_TRUE(PlatformSettings::Bool("/ads/testMode", false));
+  EXPECT_FALSE(PlatformSettings::Bool("/ads/off", true));
+  EXPECT_TRUE(PlatformSettings::Bool("/ads/nada", true));
+  EXPECT_FALSE(PlatformSettings::Bool("/ads/word", false));  // a string is no boolean
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("/ads/word"));
+}
+
 TEST_F(PlatformSettingsTest, ADamagedTextOrMissingFileLeavesNoSettings) {
   ASSERT_TRUE(PlatformSettings::LoadText(R"({"links": {"pilvo": "https://pilvo.com/"}})"));
   {
