@@ -47,9 +47,12 @@ GameObject* MouseEvents::Pick() const {
 
 void MouseEvents::Send(GameObject& go, void (Component::*callback)(), const char* what) {
   const Ref<GameObject> target(&go);
-  for (Component* c : go.GetComponents<Component>()) {
-    if (!target) return;  // a callback destroyed the object at once
-    if (!c->isActiveAndEnabled()) continue;
+  // By index over the live list, so a callback may add components (they hear it from the next
+  // frame on, when they have started) without a copy being made every frame.
+  const size_t n = go.components().size();
+  for (size_t i = 0; i < n && target && i < go.components().size(); ++i) {
+    Component* c = go.components()[i].get();
+    if (!c || !c->isActiveAndEnabled()) continue;
     Scene::Guard(what, c, [c, callback] { (c->*callback)(); });
   }
 }
