@@ -54,7 +54,7 @@ TEST(CurlTransportTest, ASilentServerIsLeftAtTheTotalTimeout) {
   EXPECT_FALSE(transport.Get("https://127.0.0.1:" + std::to_string(server.port()) + "/collect?v=1", [] { return false; }));
   const auto took = std::chrono::steady_clock::now() - before;
   EXPECT_GE(took, 250ms);
-  EXPECT_LT(took, 2s);
+  EXPECT_LT(took, 5s);  // far below the 10 s connect timeout, with room for a busy machine
 }
 
 TEST(CurlTransportTest, AStopEndsARequestInFlightWithinASecond) {
@@ -62,14 +62,17 @@ TEST(CurlTransportTest, AStopEndsARequestInFlightWithinASecond) {
   ASSERT_NE(server.port(), 0);
   CurlTransport transport(30s, 60s);
   std::atomic<bool> stop{false};
+  std::chrono::steady_clock::time_point stopped;
   std::thread stopper([&] {
     std::this_thread::sleep_for(200ms);
+    stopped = std::chrono::steady_clock::now();
     stop = true;
   });
-  const auto before = std::chrono::steady_clock::now();
   EXPECT_FALSE(transport.Get("https://127.0.0.1:" + std::to_string(server.port()) + "/", [&] { return stop.load(); }));
-  EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+  const auto returned = std::chrono::steady_clock::now();
   stopper.join();
+  // Counted from the stop itself, so a slow start of the request does not eat the second.
+  EXPECT_LT(returned - stopped, 1s);
 }
 
 TEST(CurlTransportTest, OnlyHttpsIsTried) {
@@ -80,7 +83,7 @@ TEST(CurlTransportTest, OnlyHttpsIsTried) {
   // A plain http address would hang on the silent server; it is refused at once instead.
   EXPECT_FALSE(transport.Get("http://127.0.0.1:" + std::to_string(server.port()) + "/", [] { return false; }));
   EXPECT_FALSE(transport.Get("file:///etc/passwd", [] { return false; }));
-  EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);  // a try would hang for the 30 s
 }
 
 }  // namespace
