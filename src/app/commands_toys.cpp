@@ -35,15 +35,19 @@ GameObject* RequireObject(ScenarioContext& ctx, Scene& scene, const std::string&
   return go;
 }
 
+// Most commands name one object of the running scene; both misses answer with a failure line.
+GameObject* RequireSceneObject(ScenarioContext& ctx, const std::string& what) {
+  Scene* scene = ctx.RequireScene();
+  return scene ? RequireObject(ctx, *scene, what) : nullptr;
+}
+
 }  // namespace
 
 MIMBELU_SCENARIO_COMMAND(body, "body", "body <object>",
                          "the object's rigid body: position=(x, y, z) velocity=(x, y, z) (units per second) "
                          "kinematic=<bool> collisions=<bool> layer=<name>") {
   if (args.size() != 1) return ctx.Fail("usage: body <object>");
-  Scene* scene = ctx.RequireScene();
-  if (!scene) return;
-  GameObject* go = RequireObject(ctx, *scene, args[0]);
+  GameObject* go = RequireSceneObject(ctx, args[0]);
   if (!go) return;
   const Rigidbody* rb = go->GetComponent<Rigidbody>();
   if (!rb) return ctx.Fail(args[0] + " has no rigid body");
@@ -53,9 +57,7 @@ MIMBELU_SCENARIO_COMMAND(body, "body", "body <object>",
 MIMBELU_SCENARIO_COMMAND(speed, "speed", "speed <object>",
                          "how fast the object's rigid body moves, in units per second") {
   if (args.size() != 1) return ctx.Fail("usage: speed <object>");
-  Scene* scene = ctx.RequireScene();
-  if (!scene) return;
-  GameObject* go = RequireObject(ctx, *scene, args[0]);
+  GameObject* go = RequireSceneObject(ctx, args[0]);
   if (!go) return;
   const Rigidbody* rb = go->GetComponent<Rigidbody>();
   if (!rb) return ctx.Fail(args[0] + " has no rigid body");
@@ -66,9 +68,7 @@ MIMBELU_SCENARIO_COMMAND(height, "height", "height <object>",
                          "how high the object's origin stands over the \"Ground\" straight below it, or "
                          "\"no ground\"") {
   if (args.size() != 1) return ctx.Fail("usage: height <object>");
-  Scene* scene = ctx.RequireScene();
-  if (!scene) return;
-  GameObject* go = RequireObject(ctx, *scene, args[0]);
+  GameObject* go = RequireSceneObject(ctx, args[0]);
   if (!go) return;
   RaycastHit hit;
   const glm::vec3 p = go->transform().position();
@@ -112,9 +112,7 @@ MIMBELU_SCENARIO_COMMAND(throw_toy, "throw", "throw <object> <vx> <vy> <vz>",
   glm::vec3 v;
   for (int i = 0; i < 3; ++i)
     if (!ParseFloat(args[static_cast<size_t>(i) + 1], v[i])) return ctx.Fail("throw: vx, vy and vz are numbers");
-  Scene* scene = ctx.RequireScene();
-  if (!scene) return;
-  GameObject* go = RequireObject(ctx, *scene, args[0]);
+  GameObject* go = RequireSceneObject(ctx, args[0]);
   if (!go) return;
   ObjetoArrastrable* toy = go->GetComponent<ObjetoArrastrable>();
   if (!toy) return ctx.Fail(args[0] + " is not a draggable toy (no ObjetoArrastrable)");
