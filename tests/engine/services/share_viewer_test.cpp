@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "support/StandInApp.h"
 #include "engine/services/ShareDesktop.h"
 
 namespace mimbelu {
@@ -24,34 +25,13 @@ protected:
     std::string pattern = (fs::temp_directory_path() / "share_viewer_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
-    fs::create_directories(dir / "data" / "applications");
-    fs::create_directories(dir / "config");
     fs::create_directories(dir / "My Pictures");
-    const fs::path viewer = dir / "viewer";
-    std::ofstream(viewer) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << (dir / "shown.tmp").string()
-                          << "' && mv '" << (dir / "shown.tmp").string() << "' '" << (dir / "shown").string()
-                          << "'\n";
-    fs::permissions(viewer, fs::perms::owner_all);
-    std::ofstream(dir / "data" / "applications" / "mimbelutestviewer.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Test viewer\nExec=" << viewer.string()
-        << " %f\nMimeType=image/jpeg;\n";
-    std::ofstream(dir / "config" / "mimeapps.list") << "[Default Applications]\nimage/jpeg=mimbelutestviewer.desktop\n";
-    // Before any GIO call of this test program: GIO reads the desktop's folders once. The
-    // system's folder stays listed for its file-type database.
-    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    setenv("XDG_DATA_DIRS", ((dir / "data").string() + ":/usr/share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (dir / "config").c_str(), 1);
+    testing::InstallStandInApp(dir, "viewer", "Test viewer", "%f", {"image/jpeg"}, "shown", ":/usr/share");
   }
   void TearDown() override { fs::remove_all(dir); }
 
   std::string Shown() {
-    const fs::path file = dir / "shown";
-    for (int i = 0; i < 100 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testing::StandInRecord(dir / "shown");
   }
 
   fs::path dir;
