@@ -227,14 +227,24 @@ TEST_F(DataDirTest, AKillMidFlushLosesNothingThatWasSaved) {
       reported = std::max(reported, std::stoi((*it)[1]));
     const Outcome check = Script("pref-get contador\npref-get texto\n", data);
     EXPECT_EQ(check.code, 0) << check.err;
-    EXPECT_EQ(check.err, "");
-    int stored = 0, text = 0;
-    ASSERT_EQ(std::sscanf(check.out.c_str(), "pref-get contador = int %d\npref-get texto = string t%d", &stored, &text), 2)
-        << check.out;
+    // A value not stored yet reads "absent", counted as 0 (the text of round 1 goes after its counter).
+    const auto read = [&](const std::string& query, const std::string& prefix) {
+      const std::string key = query + " = " + prefix;
+      const size_t at = check.out.find(key);
+      return at == std::string::npos ? 0 : std::atoi(check.out.c_str() + at + key.size());
+    };
+    const int stored = read("pref-get contador", "int "), text = read("pref-get texto", "string t");
+    ASSERT_TRUE(stored > 0 || check.out.find("pref-get contador = absent") != std::string::npos) << check.out;
+    // On a busy machine the first kill can come before the program stored anything, while the
+    // store's file was only just created: the next start says so and begins a fresh store.
+    if (from == 1 && stored == 0)
+      EXPECT_TRUE(check.err.empty() || check.err.find("starting a fresh store") != std::string::npos) << check.err;
+    else
+      EXPECT_EQ(check.err, "");
     EXPECT_GE(stored, reported);
     EXPECT_GE(text, reported) << "the text is saved before its counter is reported";
     EXPECT_TRUE(text == stored || text == stored - 1) << "one flush at a time";
-    from = stored;
+    from = std::max(stored, 1);
   }
   for (const auto& e : fs::directory_iterator(data))
     EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
