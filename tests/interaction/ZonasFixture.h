@@ -12,18 +12,13 @@
 
 #include "catalogue/InterfazBaseItem.h"
 #include "engine/core/Log.h"
-#include "engine/core/Project.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/Camera.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/Resources.h"
-#include "interaction/UserManager.h"
+#include "interaction/InteractionFixture.h"
 #include "interaction/Zonas.h"
-#include "vitals/VitalsFixture.h"
 
 namespace mimbelu {
 
-class ZonasTest : public VitalsTest {
+class ZonasTest : public InteractionTest {
 protected:
   static constexpr glm::vec2 kSobreBebe{400, 300};     // the screen centre, in the play area
   static constexpr glm::vec2 kSobrePared{480, 300};    // past the baby, still in the play area
@@ -43,55 +38,22 @@ protected:
       {"type": "ParticleSystem", "emissionEnabled": false, "rateOverTime": 24}]}]})";
 
   void SetUp() override {
-    VitalsTest::SetUp();
-    ProjectSettings::Load(std::filesystem::path(MIMBELU_ASSETS_DIR) / "project.json");
+    InteractionTest::SetUp();
     ProjectSettings::Get().canvasWidth = 800;
     ProjectSettings::Get().canvasHeight = 600;
-    AssetsDir::Set(MIMBELU_FIXTURES_DIR);
-    Resources::ClearCache();
     if (!Resources::HasGenerator("pruebas/esponja"))
       Resources::RegisterGenerator("pruebas/esponja", [](const GeneratorArgs&) -> std::shared_ptr<Asset> {
         return Prefab::FromJson(std::string(kEsponja), "pruebas/esponja");
       });
-    Screen::SetSize(800, 600);
     Build();
 
-    GameObject& cam = scene->CreateObject("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 0, -10};
-    cam.AddComponent<Camera>()->cullingMask = ~LayerMask::Bit(LayerMask::NameToLayer("top"));
+    MainCamera()->cullingMask = ~LayerMask::Bit(LayerMask::NameToLayer("top"));
     Caja("colision", UserManager::kCapaBebe, {0, 0, 0}, {2, 2, 2});
     Caja("Pared", UserManager::kCapaEscenario, {0, 0, 5}, {40, 40, 0.2f});
-
-    GameObject& marcador = scene->CreateObject("esfera");
-    marcador.layer = 2;
-    marcador.transform().localPosition = {0, 0, -3};
-    GameObject& go = scene->CreateObject("UserManager", &marcador.transform());
-    go.tag = "UserManager";
-    punto = &scene->CreateObject("PosicionColision", &go.transform()).transform();
-    auto owned = std::make_unique<UserManager>();
-    um = owned.get();
-    um->esfera = &marcador;
-    go.AddComponentDeferred(std::move(owned));
-    scene->AwakeTree(go);
+    Controlador({0, 0, -3}, 2);
 
     BuildZones();
     StartGame();
-  }
-
-  void TearDown() override {
-    VitalsTest::TearDown();
-    ProjectSettings::Load(std::filesystem::path(MIMBELU_ASSETS_DIR) / "project.json");
-    AssetsDir::Set(MIMBELU_ASSETS_DIR);
-    Resources::ClearCache();
-  }
-
-  GameObject& Caja(const char* nombre, int capa, glm::vec3 pos, glm::vec3 size) {
-    GameObject& go = scene->CreateObject(nombre);
-    go.layer = capa;
-    go.transform().localPosition = pos;
-    go.AddComponent<BoxCollider>()->size = size;
-    return go;
   }
 
   // The zones as assets/prefabs/main.json authors them.
@@ -137,21 +99,11 @@ protected:
     return item;
   }
 
-  // One frame with the mouse at `p` (button 0 held if `pulsado`).
-  void Frame(glm::vec2 p, bool pulsado = false) {
-    Input::BeginFrame();
-    Input::SetMousePosition(p);
-    Input::SetMouseButton(0, pulsado);
-    Tick();
-  }
-
   static int LinesWith(const Log::Capture& log, const std::string& text) {
     return static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(),
                                           [&](const auto& l) { return l.text.find(text) != std::string::npos; }));
   }
 
-  UserManager* um = nullptr;
-  Transform* punto = nullptr;
   Camera* camarados = nullptr;
   OnHoverReset* izquierda = nullptr;
   OnHoverReset* derecha = nullptr;

@@ -22,9 +22,9 @@
 #include "engine/resources/Resources.h"
 #include "interaction/Arrastre.h"
 #include "interaction/EnemyAI.h"
+#include "interaction/InteractionFixture.h"
 #include "interaction/MascotaArrastrable.h"
 #include "interaction/UserManager.h"
-#include "vitals/VitalsFixture.h"
 
 namespace mimbelu {
 namespace {
@@ -32,56 +32,25 @@ namespace {
 constexpr glm::vec2 kSobreSuelo{400, 20};  // below the screen centre, onto the drag surface
 constexpr float kTierra = -4.9f;           // the ground's top face
 
-class PetDragTest : public VitalsTest {
+class PetDragTest : public InteractionTest {
 protected:
   void SetUp() override {
-    VitalsTest::SetUp();
-    ProjectSettings::Load(std::filesystem::path(MIMBELU_ASSETS_DIR) / "project.json");
-    AssetsDir::Set(MIMBELU_FIXTURES_DIR);
-    Resources::ClearCache();
-    Screen::SetSize(800, 600);
+    InteractionTest::SetUp();
     Build();
 
-    GameObject& cam = scene->CreateObject("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 0, -10};
-    camara = cam.AddComponent<Camera>();
+    camara = MainCamera();
     Caja("SueloGateo", UserManager::kCapaSueloGateo, {0, -3, 0}, {40, 0.2f, 40});
     Caja("Tierra", LayerMask::NameToLayer("Ground"), {0, kTierra - 0.1f, 0}, {40, 0.2f, 40});
     // The room's waypoints: one spot far along +x, so a pet on the ground walks off that way.
     GameObject& waypoints = scene->CreateObject("Waypoints");
     waypoints.transform().localPosition = {15, 0, 0};
     waypoints.AddComponent<WaypointManager>()->tamanio = {0.01f, 0, 0.01f};
-
-    GameObject& marcador = scene->CreateObject("esfera");
-    marcador.transform().localPosition = {0, 0, 3};
-    GameObject& go = scene->CreateObject("UserManager", &marcador.transform());
-    go.tag = "UserManager";
-    punto = &scene->CreateObject("PosicionColision", &go.transform()).transform();
-    auto owned = std::make_unique<UserManager>();
-    um = owned.get();
-    um->esfera = &marcador;
-    go.AddComponentDeferred(std::move(owned));
-    scene->AwakeTree(go);
+    Controlador({0, 0, 3});
 
     auto gateo = std::make_shared<EscenarioBaseItem>();
     gateo->posicion = EscenarioBaseItem::Posicion::Gateando;
     EscenarioDatabase::instance->item = gateo;
     StartGame();
-  }
-
-  void TearDown() override {
-    VitalsTest::TearDown();
-    AssetsDir::Set(MIMBELU_ASSETS_DIR);
-    ProjectSettings::Load(std::filesystem::path(MIMBELU_ASSETS_DIR) / "project.json");
-    Resources::ClearCache();
-  }
-
-  void Caja(const char* nombre, int capa, glm::vec3 pos, glm::vec3 size) {
-    GameObject& go = scene->CreateObject(nombre);
-    go.layer = capa;
-    go.transform().localPosition = pos;
-    go.AddComponent<BoxCollider>()->size = size;
   }
 
   // The pet as the item bar hands it over: on the pointer.
@@ -93,12 +62,6 @@ protected:
     return perro->objetoEnElJuego.Get();
   }
 
-  void Frame(glm::vec2 p, bool pulsado) {
-    Input::BeginFrame();
-    Input::SetMousePosition(p);
-    Input::SetMouseButton(0, pulsado);
-    Tick();
-  }
   // One frame of a finger at `objeto`'s screen point, touching down or lifting.
   void Dedo(const GameObject& objeto, TouchPhase fase) {
     const glm::vec3 s = camara->WorldToScreenPoint(objeto.transform().position());
@@ -111,8 +74,6 @@ protected:
   }
 
   Camera* camara = nullptr;
-  UserManager* um = nullptr;
-  Transform* punto = nullptr;
   std::shared_ptr<InterfazBaseItem> perro;
 };
 

@@ -12,17 +12,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
-#include "interaction/OrbitCamera3.h"
+#include "interaction/InteractionFixture.h"
 #include "interaction/MascotaArrastrable.h"
+#include "interaction/OrbitCamera3.h"
 #include "interaction/UserManager.h"
-#include "vitals/VitalsFixture.h"
 
 namespace mimbelu {
-namespace {
-
-}  // namespace
-
-
 namespace {
 
 using Msg = InterfazBaseItem::MensajeParaUsuario;
@@ -31,52 +26,20 @@ constexpr glm::vec2 kSobreBebe{400, 300};  // the screen centre: the baby's fron
 constexpr glm::vec2 kSobrePared{780, 580};  // past the baby, onto the wall behind it
 constexpr glm::vec2 kSobreSuelo{400, 20};   // below the baby, onto the crawling floor
 
-class UserManagerTest : public VitalsTest {
+class UserManagerTest : public InteractionTest {
 protected:
   void SetUp() override {
-    VitalsTest::SetUp();
-    ProjectSettings::Load(std::filesystem::path(MIMBELU_ASSETS_DIR) / "project.json");
-    AssetsDir::Set(MIMBELU_FIXTURES_DIR);
-    Resources::ClearCache();
+    InteractionTest::SetUp();
     MascotaArrastrable::StaticClass();
-    Screen::SetSize(800, 600);
     Build();
 
-    GameObject& cam = scene->CreateObject("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 0, -10};
-    cam.AddComponent<Camera>();
-    orbita = cam.AddComponent<OrbitCamera3>();
+    orbita = MainCamera()->gameObject().AddComponent<OrbitCamera3>();
 
     Caja("colision", UserManager::kCapaBebe, {0, 0, 0}, {2, 2, 2});
     Caja("Pared", UserManager::kCapaEscenario, {0, 0, 5}, {40, 40, 0.2f});
     Caja("SueloGateo", UserManager::kCapaSueloGateo, {0, -3, 0}, {40, 0.2f, 40});
-
-    GameObject& marcador = scene->CreateObject("esfera");
-    marcador.transform().localPosition = {0, 0, 3};
-    esfera = &marcador;
-    GameObject& go = scene->CreateObject("UserManager", &marcador.transform());
-    go.tag = "UserManager";
-    punto = &scene->CreateObject("PosicionColision", &go.transform()).transform();
-    auto owned = std::make_unique<UserManager>();
-    um = owned.get();
-    um->esfera = &marcador;
-    go.AddComponentDeferred(std::move(owned));
-    scene->AwakeTree(go);
+    Controlador({0, 0, 3});
     StartGame();
-  }
-
-  void TearDown() override {
-    VitalsTest::TearDown();
-    AssetsDir::Set(MIMBELU_ASSETS_DIR);
-    Resources::ClearCache();
-  }
-
-  void Caja(const char* nombre, int capa, glm::vec3 pos, glm::vec3 size) {
-    GameObject& go = scene->CreateObject(nombre);
-    go.layer = capa;
-    go.transform().localPosition = pos;
-    go.AddComponent<BoxCollider>()->size = size;
   }
 
   static std::shared_ptr<InterfazBaseItem> Item(const char* id, Msg modo, const char* ruta = "prefabs/llevado") {
@@ -88,22 +51,12 @@ protected:
     return item;
   }
 
-  // One frame with the mouse at `p` (button 0 held if `pulsado`).
-  void Frame(glm::vec2 p, bool pulsado = false) {
-    Input::BeginFrame();
-    Input::SetMousePosition(p);
-    Input::SetMouseButton(0, pulsado);
-    Tick();
-  }
   // Back and forth over the baby, `n` frames of `paso` pixels.
   void Frota(int n, float paso = 4) {
     for (int i = 0; i < n; ++i) Frame(kSobreBebe + glm::vec2((i / 10) % 2 ? -paso * (i % 10) : paso * (i % 10), 0));
   }
 
-  UserManager* um = nullptr;
   OrbitCamera3* orbita = nullptr;
-  GameObject* esfera = nullptr;
-  Transform* punto = nullptr;
 };
 
 TEST_F(UserManagerTest, NothingCarriedOverTheBabySlidesTheMarkerAndSetsSobreBebeButCaresForNothing) {
