@@ -2,7 +2,10 @@
 // A hidden window with a scene drawn into it, for the renderer's tests (run under xvfb-run).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Project.h"
 #include "engine/core/Scene.h"
@@ -58,6 +61,25 @@ protected:
     go.AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
     go.AddComponent<MeshRenderer>()->sharedMaterials = {std::move(mat)};
     return go;
+  }
+  // The contact sheets' view: a pale sky behind, the camera 4.6 units out along +Z looking back
+  // at the origin with a 40-degree field.
+  static constexpr glm::vec4 kSheetSky{0.86f, 0.9f, 0.95f, 1.0f};
+  void SheetCamera() {
+    camera->backgroundColor = Color(kSheetSky.r, kSheetSky.g, kSheetSky.b, 1);
+    camera->fieldOfView = 40;
+    Transform& cam = camera->gameObject().transform();
+    cam.localPosition = {0, 0, 4.6f};
+    cam.localRotation = glm::quat(glm::radians(glm::vec3(0, 180, 0)));
+  }
+  // Centres a mesh on its own origin and scales it so that its largest side is `span` long, so
+  // every mesh of a sheet fills its picture alike.
+  static void Fit(Mesh& mesh, float span) {
+    const glm::vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+    const glm::vec3 size = hi - lo;
+    const float s = span / std::max({size.x, size.y, size.z});
+    for (auto& v : mesh.vertices) v = (v - (lo + hi) * 0.5f) * s;
+    mesh.Apply();
   }
   std::shared_ptr<Texture> Frame() {
     scene->Frame(1.0f / 30);

@@ -15,12 +15,8 @@ namespace {
 class ItemSheet : public RenderFixture {};
 
 TEST_F(ItemSheet, EveryItemShowsInItsPicture) {
-  const glm::vec4 sky(0.86f, 0.9f, 0.95f, 1.0f);
-  camera->backgroundColor = Color(sky.r, sky.g, sky.b, 1);
-  camera->fieldOfView = 40;
-  auto& cam = camera->gameObject().transform();
-  cam.localPosition = {0, 0, 4.6f};
-  cam.localRotation = glm::quat(glm::radians(glm::vec3(0, 180, 0)));
+  SheetCamera();
+  const glm::vec4 sky = kSheetSky;
   RenderSettings::ambientSkyColor = Color(0.55f, 0.57f, 0.62f, 1);
   RenderSettings::ambientEquatorColor = Color(0.45f, 0.45f, 0.47f, 1);
   RenderSettings::ambientGroundColor = Color(0.3f, 0.3f, 0.3f, 1);
@@ -37,12 +33,7 @@ TEST_F(ItemSheet, EveryItemShowsInItsPicture) {
   for (size_t k = 0; k < names.size(); ++k) {
     SCOPED_TRACE(names[k]);
     auto mesh = MakeItemMesh(names[k]);
-    const glm::vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
-    const glm::vec3 size = hi - lo;
-    const float s = 2.0f / std::max({size.x, size.y, size.z});
-    // Centred and sized in the mesh itself, so every item fills its picture alike.
-    for (auto& v : mesh->vertices) v = (v - (lo + hi) * 0.5f) * s;
-    mesh->Apply();
+    Fit(*mesh, 2.0f);
     auto& go = Object("item", mesh, white);
     go.GetComponent<MeshRenderer>()->sharedMaterials = {white, glow};
     go.transform().localRotation = glm::quat(glm::radians(glm::vec3(12, 28, 0)));

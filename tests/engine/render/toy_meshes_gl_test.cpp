@@ -16,12 +16,8 @@ namespace {
 class ToySheet : public RenderFixture {};
 
 TEST_F(ToySheet, EveryToyShowsInItsPictureFromTheFrontAndFromAbove) {
-  const glm::vec4 sky(0.86f, 0.9f, 0.95f, 1.0f);
-  camera->backgroundColor = Color(sky.r, sky.g, sky.b, 1);
-  camera->fieldOfView = 40;
-  auto& cam = camera->gameObject().transform();
-  cam.localPosition = {0, 0, 4.6f};
-  cam.localRotation = glm::quat(glm::radians(glm::vec3(0, 180, 0)));
+  SheetCamera();
+  const glm::vec4 sky = kSheetSky;
   auto white = Flat(Color(1, 1, 1, 1), "standard");
   const glm::vec3 views[] = {{10, 30, 0}, {70, 30, 0}};  // front three-quarter, from above
   const auto& names = ToyMeshNames();
@@ -30,11 +26,7 @@ TEST_F(ToySheet, EveryToyShowsInItsPictureFromTheFrontAndFromAbove) {
     SCOPED_TRACE(names[k]);
     auto mesh = MakeToyMesh(names[k]);
     ASSERT_NE(mesh, nullptr);
-    const glm::vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
-    const glm::vec3 size = hi - lo;
-    const float s = 2.2f / std::max({size.x, size.y, size.z});
-    for (auto& v : mesh->vertices) v = (v - (lo + hi) * 0.5f) * s;
-    mesh->Apply();
+    Fit(*mesh, 2.2f);
     auto& go = Object("toy", mesh, white);
     for (int view = 0; view < 2; ++view) {
       go.transform().localRotation = glm::quat(glm::radians(views[view]));
