@@ -685,7 +685,7 @@ def cara_soplar_velas():
 FLOATS = [("Cansancio", 0), ("Salud", 100), ("Felicidad", 100), ("random", 0), ("VelocidadUsuario", 0),
           ("Velocidad", 0), ("VelocidadRotacion", 0)]
 BOOLS = POSE_BOOLS + ["SobreBebe", "TeEstanLimpiando", "TeEstanHaciendoCosquillas", "TeEstanTocando",
-                      "TeEstanTocandoPeluche", "Chupete", "rotando"]
+                      "TeEstanTocandoPeluche", "Chupete", "rotando", "llorar", "dormir", "despertar"]
 TRIGGERS = ["Volando", "TeEstanDandoUnBibe", "TeEstanDandoUnPotito", "Comer", "Medicina", "EstasJugandoConAlgo",
             "JuegaLoco", "Saturado", "Susto", "Burla", "TeEstanCambiandoPanial", "RopaNueva", "ChupeteNuevo",
             "PlayCustom", "arrastrado", "activado"]
@@ -765,9 +765,12 @@ INTERACTIVE = [("Cosquillas", [[cond("TeEstanHaciendoCosquillas", "true")]], [[c
                ("Caricias", [[cond("TeEstanTocando", "true")], [cond("TeEstanTocandoPeluche", "true")]],
                 [[cond("TeEstanTocando", "false"), cond("TeEstanTocandoPeluche", "false")]]),
                ("Limpiando", [[cond("TeEstanLimpiando", "true")]], [[cond("TeEstanLimpiando", "false")]])]
-PASSIVE = [("Duerme", [[cond("Cansancio", "greater", 5)]], [[cond("Cansancio", "less", 5)]]),
+# "llorar", "dormir" and "despertar" are the developer overlay's: held on, they keep the mood.
+PASSIVE = [("Duerme", [[cond("Cansancio", "greater", 5), cond("despertar", "false")], [cond("dormir", "true")]],
+            [[cond("Cansancio", "less", 5), cond("dormir", "false")], [cond("despertar", "true")]]),
            ("Enfermo", [[cond("Salud", "less", 30)]], [[cond("Salud", "greater", 35)]]),
-           ("Llora", [[cond("Felicidad", "less", 25)]], [[cond("Felicidad", "greater", 30)]])]
+           ("Llora", [[cond("Felicidad", "less", 25)], [cond("llorar", "true")]],
+            [[cond("Felicidad", "greater", 30), cond("llorar", "false")]])]
 
 
 def mood_layer(body):

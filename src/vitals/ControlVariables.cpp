@@ -19,6 +19,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/ReflectGuarded.h"
 #include "engine/time/DateTimeReflect.h"
+#include "engine/ui/ImGuiOverlay.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
@@ -121,6 +122,7 @@ MIMBELU_REFLECT(ControlVariables) {
   r.Method("RefrescaSuciedad", &C::RefrescaSuciedad);
   r.Method("suenalloro", &C::suenalloro);
   r.Method("ArrancarNotificaciones", &C::ArrancarNotificaciones);
+  r.Method("GUIswitch", &C::GUIswitch);
   r.Method("sumaEstrellas", &C::sumaEstrellas);
   r.Method("ActualizaContadorEstrellas", &C::ActualizaContadorEstrellas);
   r.Method("RecompensaConEstrellas", &C::RecompensaConEstrellas);
@@ -157,6 +159,7 @@ void ControlVariables::Start() {
 
   Preferences::Save();
   LocalizationManager::OnCambioDeIdioma.Subscribe(this, [this] { CambioDeIdioma(); });
+  scene().System<ImGuiOverlay>().AddDrawer(this, [this] { OnGUI(); });
 }
 
 void ControlVariables::RestauraNombre() {

@@ -149,6 +149,13 @@ class ControlVariables : public Component, public SceneInstance<ControlVariables
   // (EscenarioDatabase::ArrancaNotificaciones), so there is nothing for the vitals to do.
   void ArrancarNotificaciones() {}
 
+  // ---- debug overlay (ControlVariablesGui.cpp) ----
+  // Opens or closes the developer overlay (gordura, size and cabezon with their sliders, four
+  // test animations). Nothing in the game calls it; a control of the scene may (F3: AtajoGUI).
+  void GUIswitch();
+  // The overlay pass, once a frame: draws and acts only while GUI is set and this is active.
+  void OnGUI();
+
   // ---- stars ----
   void sumaEstrellas(int cantidad);
   void ActualizaContadorEstrellas();
@@ -277,6 +284,11 @@ private:
   void Frota(const InterfazBaseItem& CurrentItem, const ModoDeFrotar& modo);
   void SetEnAmbos(const char* parametro, float valor);
   void SetEnAmbos(const char* parametro, bool valor);
+
+  // The overlay's test buttons act on what was found; the first time one misses a controller
+  // or the audio source, one warning says so.
+  void AvisaFaltaEnOverlay(bool conSonido);
+  bool avisadaFaltaEnOverlay_ = false;
 };
 
 }  // namespace mimbelu
