@@ -155,10 +155,7 @@ void Scene::ActiveChanged(GameObject& go, bool nowActive) {
   if (!nowActive) {
     // Routines stop with their object's deactivation.
     for (auto& r : routines_)
-      if (r.handle && r.owner && &r.owner->gameObject() == &go) {
-        r.handle.destroy();
-        r.handle = nullptr;
-      }
+      if (r.handle && r.owner && &r.owner->gameObject() == &go) EndRoutine(r.handle);
   }
   EachSystem([&go](SceneSystem& s) { s.OnActiveChanged(go); });
 }
@@ -348,7 +345,10 @@ RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
 bool Scene::Resume(RoutineEntry& r) {
   auto& p = r.handle.promise();
   p.wait = RoutineWait::None;
+  running_.push_back({r.handle});
   r.handle.resume();
+  const bool stopped = running_.back().stopped;
+  running_.pop_back();
   if (p.error) {
     try {
       std::rethrow_exception(p.error);
@@ -358,7 +358,7 @@ bool Scene::Resume(RoutineEntry& r) {
       Log::Error("exception in routine", r.owner.Get());
     }
   }
-  if (r.handle.done() || p.error) {
+  if (stopped || r.handle.done() || p.error) {
     r.handle.destroy();
     r.handle = nullptr;
     return false;
@@ -395,18 +395,23 @@ void Scene::ResumeRoutines(bool endOfFrame) {
 
 void Scene::StopRoutine(RoutineId id) {
   for (auto& r : routines_)
-    if (r.id == id && r.handle) {
-      r.handle.destroy();
-      r.handle = nullptr;
+    if (r.id == id && r.handle) EndRoutine(r.handle);
+}
+
+void Scene::EndRoutine(Routine::Handle& h) {
+  for (auto& r : running_)
+    if (r.handle == h) {
+      r.stopped = true;
+      h = nullptr;
+      return;
     }
+  h.destroy();
+  h = nullptr;
 }
 
 void Scene::StopAllRoutines(Component& owner) {
   for (auto& r : routines_)
-    if (r.handle && r.owner.Get() == &owner) {
-      r.handle.destroy();
-      r.handle = nullptr;
-    }
+    if (r.handle && r.owner.Get() == &owner) EndRoutine(r.handle);
 }
 
 // ---- destruction -----------------------------------------------------------------------------

@@ -218,6 +218,14 @@ private:
   std::vector<Component*> pendingStart_;
   std::vector<Delayed> delayed_;
   std::vector<RoutineEntry> routines_;
+  // The routines being resumed, innermost last (a routine may start another). One stopped while
+  // it runs (it hid its own object) is only marked here; Resume ends it once it is back.
+  struct RunningRoutine {
+    Routine::Handle handle;
+    bool stopped = false;
+  };
+  std::vector<RunningRoutine> running_;
+  void EndRoutine(Routine::Handle& h);
   std::vector<PendingDestroy> destroys_;
   std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systemsByType_;
   std::vector<SceneSystem*> systems_;  // sorted by order
