@@ -658,12 +658,6 @@ def panels(scenario_target):
         button("BotonCancelar", corner(0.5, 0.5, (0, -170), (220, 56)), [call("", "BotonRemoveLockCANCEL")],
                caption_key="Cancel", caption_size=22, color=BLUE),
     ], [call("", "CerrarPanelDesbloquearItem")]))
-    # Buy stars.
-    out.append(panel("PanelComprarEstrellas", (0, -TOP_STRIP), 0, "More_stars", [
-        node("Estrella", corner(0.5, 0.5, (0, 40), (140, 140)), [image(GOLD, SPRITES["star"]), outline(GOLD_DARK, (3, -3))]),
-        # The advert offer (the shop's advert button and banner) stands in the shop bar.
-        label("Aviso", corner(0.5, 0.5, (0, -70), (800, 44)), "Not_enough_stars", 30, 4, PLUM),
-    ], [call("", "CerrarPanelComprarEstrellas")]))
     # Room unlock (rests above the scenario bar).
     out.append(panel("PanelDesbloquearEscenario", (0, -367), 225, "Unlock", [
         node("Marco", corner(0, 0.5, (52, -20), (416, 266), pivot=(0, 0.5)),
@@ -677,6 +671,13 @@ def panels(scenario_target):
                color=MINT, children=[
                    node("Texto", stretch(10, 10, 4, 4), [text("", 24, 4, WHITE), outline([0.2, 0.5, 0.35, 1], (1, -1))])]),
     ], [call("", "CierraPanelDesbloquearEscenario")]))
+    # Buy stars: after the room unlock panel, so that a room too dear for the stars shows this
+    # panel over the unlock panel that asked for it (a later sibling draws on top).
+    out.append(panel("PanelComprarEstrellas", (0, -TOP_STRIP), 0, "More_stars", [
+        node("Estrella", corner(0.5, 0.5, (0, 40), (140, 140)), [image(GOLD, SPRITES["star"]), outline(GOLD_DARK, (3, -3))]),
+        # The advert offer (the shop's advert button and banner) stands in the shop bar.
+        label("Aviso", corner(0.5, 0.5, (0, -70), (800, 44)), "Not_enough_stars", 30, 4, PLUM),
+    ], [call("", "CerrarPanelComprarEstrellas")]))
     return out
 
 
@@ -801,11 +802,81 @@ def hud(scenario_target=""):
     }
 
 
+# ---------------------------------------------------------------- the widgets' bindings
+
+def find(root, path):
+    """The node at a slash-separated path of names below `root`."""
+    n = root
+    for name in path.split("/"):
+        n = next(c for c in n.get("children", []) if c.get("name") == name)
+    return n
+
+
+def component_of(n, kind):
+    return next(c for c in n["components"] if c.get("type") == kind)
+
+
+def switch(method):
+    """A call to the camera switch on the interface's root (or on the tile it is on)."""
+    return call("", method, component="InterfazManager")
+
+
+def with_widgets(h):
+    """The small widgets of the game screen, bound after the interface's own actions:
+    - the camera switch: while the settings, statistics, social page or shop panel is open the
+      player's drags do not orbit the camera; each switch call comes after the button's own
+      action, since dropping the held item (which that action does) frees the camera again;
+    - the quit button of the settings panel;
+    - a hint beside the item bar that hides itself half a second after the first item is
+      dragged out over the safety zone;
+    - the advert buttons' golden border, pulsing slowly (`seconds` 60: under one pulse a second)."""
+    h["components"].append({"type": "InterfazManager"})
+    for path, method in [("BotonConfiguracion", "PonConfiguracion"), ("BotonEstadisticas", "PonStats"),
+                         ("PanelConfiguracion/BotonCerrar", "PonInterfaz"),
+                         ("PanelEstadisticas/BotonCerrar", "PonInterfaz"),
+                         ("PanelCompraDeItem/BotonCerrar", "PonInterfaz"),
+                         ("PanelConfiguracion/Ajustes/Enlaces/Social", "PonFacebook")]:
+        component_of(find(h, path), "Button")["onClick"].append(switch(method))
+
+    config = find(h, "PanelConfiguracion")
+    salir = button("BotonSalir", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -552), (260, 56)),
+                   [call("PanelConfiguracion/BotonSalir", "OnClick", component="UIButtonRotar")],
+                   caption_key="Quit_game", caption_size=22, color=CORAL)
+    salir["components"].append({"type": "UIButtonRotar", "trigger": 0})
+    config["children"].insert(len(config["children"]) - 1, salir)  # under the close button
+
+    pista = node("Pista", corner(0, 0, (LEFT_W + ZONA_W + 6, 300), (300, 70), pivot=(0, 0.5)),
+                 [panel_image(CREAM, raycast=False, ppu=2), outline(PINK, (2, -2)), {"type": "DelayedDeactivate"}], [
+                     # The arrow picture points right: mirrored, it points at the bar.
+                     node("Flecha", {**corner(0, 0.5, (30, 0), (40, 40), pivot=(0.5, 0.5)), "localScale": [-1, 1, 1]},
+                          [image(PINK, icon("arrow"), preserve=True)]),
+                     label("Texto", stretch(58, 12, 6, 6), "Drag_hint", 18, 3, PLUM),
+                 ])
+    h["children"].insert(h["children"].index(find(h, "LeftBar")) + 1, pista)
+    zona = component_of(find(h, "LeftBar/ZonaSeguridad"), "EventTrigger")
+    zona["triggers"][0]["callback"].append(call("Pista", "Apagaconretardo", component="DelayedDeactivate"))
+
+    for path in ("BotonAnunciosInterfaz", "RightBar/BotonAnunciosTienda"):
+        boton = find(h, path)
+        boton["components"] += [outline(GOLD, (2, -2)),
+                                {"type": "BorderColorChangue", "ColorUno": GOLD, "ColorDos": WHITE,
+                                 "ColorMix": GOLD, "seconds": 60}]
+    return h
+
+
+def with_shop_switch(tile):
+    """A shop tile stops the camera as it opens the item's panel (its own switch: a template
+    cannot call the interface's root)."""
+    tile["components"].append({"type": "InterfazManager"})
+    component_of(tile, "Button")["onClick"].append(switch("PonTienda"))
+    return tile
+
+
 def files():
     return {
-        "hud.json": hud(),
+        "hud.json": with_widgets(hud()),
         "ui/boton_interface.json": boton_interface(),
-        "ui/boton_tienda.json": boton_tienda(),
+        "ui/boton_tienda.json": with_shop_switch(boton_tienda()),
         "ui/boton_escenario.json": boton_escenario(),
         "ui/particula.json": particula(),
     }
