@@ -6,7 +6,14 @@
 
 namespace mimbelu {
 
+bool AtajoGUI::abrirAlEmpezar = false;
+
 MIMBELU_REFLECT(AtajoGUI) {}
+
+void AtajoGUI::Start() {
+  if (abrirAlEmpezar && ControlVariables::instance && !ControlVariables::instance->GUI)
+    ControlVariables::instance->GUIswitch();
+}
 
 void AtajoGUI::Update() {
   if (Input::GetKeyDown(Key::F1) && ControlVariables::instance) ControlVariables::instance->GUIswitch();
