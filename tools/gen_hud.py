@@ -839,7 +839,7 @@ def with_widgets(h):
         component_of(find(h, path), "Button")["onClick"].append(switch(method))
 
     config = find(h, "PanelConfiguracion")
-    salir = button("BotonSalir", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -552), (260, 56)),
+    salir = button("BotonSalir", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -564), (240, 48)),
                    [call("PanelConfiguracion/BotonSalir", "OnClick", component="UIButtonRotar")],
                    caption_key="Quit_game", caption_size=22, color=CORAL)
     salir["components"].append({"type": "UIButtonRotar", "trigger": 0})

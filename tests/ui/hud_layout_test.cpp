@@ -154,10 +154,11 @@ TEST_F(HudLayout, EachBarScrollsAlongItsOwnAxisAndItsTilesAreTemplates) {
     bool vertical;
     const char* tileClass;
     const char* notifyMethod;  // what a tap reaches, "" for none
+    const char* thenCalls;     // a second call of the tap on the tile itself, "" for none
   } bars[] = {
-      {"LeftBar", true, "BotonInterface", ""},
-      {"RightBar", true, "BotonTienda", "itemParaTienda"},
-      {"BottonBar", false, "BotonEscenario", "Siguiente"},
+      {"LeftBar", true, "BotonInterface", "", ""},
+      {"RightBar", true, "BotonTienda", "itemParaTienda", "PonTienda"},  // the shop stops the camera
+      {"BottonBar", false, "BotonEscenario", "Siguiente", ""},
   };
   for (const auto& b : bars) {
     SCOPED_TRACE(b.bar);
@@ -189,9 +190,13 @@ TEST_F(HudLayout, EachBarScrollsAlongItsOwnAxisAndItsTilesAreTemplates) {
     EXPECT_TRUE(iconImage->sprite) << "the icon needs a sprite to be replaced by the record's";
     auto* button = tile->GetComponent<Button>();
     ASSERT_NE(button, nullptr);
-    ASSERT_EQ(button->onClick.persistent.size(), 1u);
+    ASSERT_EQ(button->onClick.persistent.size(), *b.thenCalls ? 2u : 1u);
     EXPECT_EQ(button->onClick.persistent[0].method, "OnClick");
     EXPECT_EQ(button->onClick.persistent[0].target.Get(), tile);
+    if (*b.thenCalls) {
+      EXPECT_EQ(button->onClick.persistent[1].method, b.thenCalls);
+      EXPECT_EQ(button->onClick.persistent[1].target.Get(), tile);
+    }
     if (*b.notifyMethod) {
       EXPECT_EQ(FieldText(*list, "function"), b.notifyMethod);
       bool has = false;
