@@ -59,7 +59,16 @@ EventToken ImGuiOverlay::AddDrawer(const Object* owner, std::function<void()> dr
 bool ImGuiOverlay::Consumes(const SDL_Event& e) {
   ImGuiContext* prev = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(context_);
-  if (windowEvents_) ImGui_ImplSDL2_ProcessEvent(&e);
+  if (windowEvents_) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type == SDL_MOUSEMOTION) {
+      eventMouse_ = glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+    } else if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT) {
+      eventMouse_ = glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      eventButton_ = e.type == SDL_MOUSEBUTTONDOWN;
+      eventPressed_ = eventPressed_ || eventButton_;
+    }
+  }
   // The capture flags come from the last built frame: what ImGui hovers, holds or edits.
   const ImGuiIO& io = ImGui::GetIO();
   bool consumed = false;
@@ -145,6 +154,12 @@ void ImGuiOverlay::Build(bool render) {
   if (render) ImGui_ImplOpenGL3_NewFrame();
   if (render && windowEvents_) {
     ImGui_ImplSDL2_NewFrame();
+    if (eventMouse_) {
+      io.MousePos = ImVec2(eventMouse_->x, eventMouse_->y);
+      // A click shorter than a frame still counts as held for one.
+      io.MouseDown[0] = eventButton_ || eventPressed_;
+      eventPressed_ = false;
+    }
   } else {
     io.DisplaySize = ImVec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     if (render && window_ && Screen::width() > 0 && Screen::height() > 0) {

@@ -99,6 +99,10 @@ private:
   int eventHook_ = 0, drawHook_ = 0;
   int frames_ = 0;
   std::optional<OverlayPointer> pointer_;
+  // The window's mouse as its events told it: SDL's own polled state loses the pointer while a
+  // drag holds it on some desktops (no window manager, a grab), and a slider would stop there.
+  std::optional<glm::vec2> eventMouse_;
+  bool eventButton_ = false, eventPressed_ = false;
   std::map<std::string, OverlayItem, std::less<>> items_, lastItems_;
 };
 
