@@ -13,10 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneHandover.h"
 #include "engine/platform/PlatformSettings.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/SceneLoad.h"
 #include "engine/services/AnalyticsJsonLines.h"
 #include "engine/services/Links.h"
 #include "engine/services/RewardedAds.h"
@@ -100,14 +102,19 @@ bool Game::Close() {
 }
 
 bool Game::Start() {
+  if (options_.loadingScreen) return StartWithLoadingScreen();
   if (scene_) return true;
   if (!open_ && !Open()) return false;
   Application::ClearQuit();
+  // Prefabs are re-read on every start, as a fresh launch would.
+  Resources::ClearCache();
+  return StartMainScene();
+}
+
+bool Game::StartMainScene() {
   scene_ = std::make_unique<Scene>();
   scene_->MakeActive();
   scene_->time().fixedDeltaTime = ProjectSettings::Get().fixedStep;
-  // Prefabs are re-read on every start, as a fresh launch would.
-  Resources::ClearCache();
   const auto main = Resources::Load<Prefab>(options_.scenePrefab);
   if (!main) {
     Log::Error("the main scene " + options_.scenePrefab + " did not load");
@@ -118,11 +125,51 @@ bool Game::Start() {
   return true;
 }
 
+bool Game::StartWithLoadingScreen() {
+  if (scene_) return true;
+  if (!open_ && !Open()) return false;
+  Application::ClearQuit();
+  Resources::ClearCache();
+  SceneLoad::SetBuildScenes({options_.loadingPrefab, options_.scenePrefab});
+  std::string why;
+  const auto loader = std::dynamic_pointer_cast<Prefab>(Resources::TryLoad(typeid(Prefab), options_.loadingPrefab, why));
+  if (!loader) {
+    // The game is still playable without its loading screen.
+    Log::Error(fmt::format("the loading screen {} did not load ({}); the main scene is built at once",
+                           options_.loadingPrefab, why.empty() ? "no prefab named" : why));
+    return StartMainScene();
+  }
+  scene_ = std::make_unique<Scene>();
+  scene_->MakeActive();
+  scene_->time().fixedDeltaTime = ProjectSettings::Get().fixedStep;
+  Instantiate(*loader);
+  loading_ = true;
+  return true;
+}
+
+bool Game::AfterFrame() {
+  if (!loading_) return false;
+  const auto settled = SceneLoad::TakeSettled();
+  if (!settled) return false;
+  loading_ = false;
+  std::unique_ptr<Scene> next = settled->TakeScene();
+  if (!next) {
+    // The load has logged why; what follows is what a main scene that does not build gives.
+    Stop();
+    return true;
+  }
+  Scene& main = *next;
+  HandOverScene(std::move(scene_), main);
+  scene_ = std::move(next);
+  return true;
+}
+
 void Game::Stop() {
   if (!scene_) return;
   // The platform saves the store when the application ends.
   Preferences::Save();
   scene_.reset();
+  loading_ = false;
 }
 
 }  // namespace mimbelu

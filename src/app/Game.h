@@ -6,7 +6,7 @@
 //   Game game({.dataDir = Game::DefaultDataDir()});
 //   if (!game.Open()) return 1;         // settings, store, analytics, log file
 //   game.Start();                       // builds the scene; the first frame starts it
-//   while (!Application::QuitRequested()) game.scene()->Frame(dt);
+//   while (!Application::QuitRequested()) { game.scene()->Frame(dt); game.AfterFrame(); }
 //   game.Stop();                        // saves the store, tears the scene down
 //   game.Close();
 #include <filesystem>
@@ -22,6 +22,9 @@ struct GameOptions {
   std::filesystem::path assetsDir;  // empty: the build's assets/
   bool logToFile = true;            // <dataDir>/mimbelu.log
   std::string scenePrefab = "prefabs/main";  // what Start builds (--gallery: prefabs/gallery)
+  // Start shows the loading screen first, which loads scenePrefab in pieces (the windowed game).
+  bool loadingScreen = false;
+  std::string loadingPrefab = "prefabs/loader";
 };
 
 class Game {
@@ -52,8 +55,19 @@ public:
   // The data directory's real path, once open.
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
-  // Builds the main scene (every component created); its first frame runs their Start.
+  // Builds the main scene (every component created); its first frame runs their Start. With
+  // options().loadingScreen it is StartWithLoadingScreen().
   bool Start();
+  // Builds the loading screen (build scene 0), which loads the main scene (build scene 1) over
+  // its next frames. A loading screen that does not load is logged and the main scene is built
+  // at once instead; false only when that fails too.
+  bool StartWithLoadingScreen();
+  // Call after every frame. When the loading screen has loaded the main scene, the main scene
+  // takes its place (its first frame is the next one) and the loading scene is gone; when the
+  // load failed, the game stops as when the main scene does not build. True when it changed.
+  bool AfterFrame();
+  // The loading screen is running.
+  bool loading() const { return loading_; }
   // Closes the game as the player would: the store is saved, the scene torn down.
   void Stop();
   Scene* scene() const { return scene_.get(); }
@@ -62,7 +76,10 @@ public:
 
 private:
   GameOptions options_;
+  bool StartMainScene();
+
   std::unique_ptr<Scene> scene_;
+  bool loading_ = false;
   bool open_ = false;
   std::string openError_, openWarning_;
   std::filesystem::path dataDir_;

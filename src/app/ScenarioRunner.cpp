@@ -114,6 +114,8 @@ void ScenarioRunner::Frame(float dt) {
   if (!s) return;
   clock_->AdvanceSeconds(dt);
   s->Frame(dt);
+  // A loading screen that has loaded the main scene gives way to it here, between frames.
+  game_.AfterFrame();
   Input::BeginFrame();
   // The game asked to quit (the escape key): it closes as it would on a device.
   if (Application::QuitRequested()) {

@@ -8,6 +8,8 @@
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/render/PrefabSnapshot.h"
+#include "engine/resources/SceneLoad.h"
+#include "services/Loader.h"
 #include "ui/ItemIcons.h"
 
 namespace mimbelu {
@@ -34,13 +36,33 @@ int RunWindowed(Game& game, const WindowedOptions& o) {
   }
   MainLoopOptions loop;
   loop.quitOnEscape = o.quitOnEscape;
+  // The loading screen gives way to the main scene when it has loaded it.
+  loop.afterFrame = [&game] {
+    game.AfterFrame();
+    return game.scene();
+  };
+  bool loadingMissed = false;
   if (shot) {
     loop.frames = std::max(1, o.frames);
     loop.screenshot = o.screenshot;
     loop.fixedDelta = 1.0f / 30.0f;  // the same picture on a fast or a slow machine
     loop.audio = false;
+    if (o.loadingScreenShot) {
+      loop.frames = -1;
+      loop.screenshotWhen = [&game, &loadingMissed] {
+        if (!game.loading()) return loadingMissed = true;
+        // What this frame's bar will show: the progress the last frame's pieces left.
+        const Loader* loader = game.scene()->FindObjectOfType<Loader>();
+        return loader && loader->loadOp && loader->loadOp->progress() >= 0.5f;
+      };
+    }
   }
-  const int code = RunMainLoop(window, *game.scene(), loop);
+  int code = RunMainLoop(window, *game.scene(), loop);
+  if (loadingMissed) {
+    std::cerr << "mimbelu: the loading screen was gone before its bar was half full; " << o.screenshot
+              << " shows what came after\n";
+    code = 1;
+  }
   if (shot && code != 0) std::cerr << "mimbelu: the screenshot could not be saved to " << o.screenshot << '\n';
   game.Stop();
   PrefabSnapshot::SetAvailable(false);

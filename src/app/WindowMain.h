@@ -4,6 +4,7 @@
 //
 //   return RunWindowed(game, {});                                  // play until quit
 //   return RunWindowed(game, {.screenshot = "shot.png", .frames = 60});
+//   return RunWindowed(game, {.screenshot = "loading.png", .loadingScreenShot = true});
 #include <filesystem>
 
 namespace mimbelu {
@@ -16,6 +17,9 @@ struct WindowedOptions {
   int width = 1366;
   int height = 768;
   bool quitOnEscape = false;  // a screen with no quit of its own (the widget gallery)
+  // With screenshot: the picture is of the loading screen once its bar is half full (the game
+  // must start with its loading screen); `frames` is not used.
+  bool loadingScreenShot = false;
 };
 
 // 0 on a normal end; 1 when the window cannot open (no display included: the game never runs

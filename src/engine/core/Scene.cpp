@@ -1,4 +1,5 @@
 #include "engine/core/Scene.h"
+#include "engine/core/SceneHandover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,8 @@
 namespace mimbelu {
 namespace {
 Scene* g_active = nullptr;
+// The scene HandOverScene is tearing down: the class-wide state is the next scene's by then.
+const Scene* g_handingOver = nullptr;
 }
 
 Scene* Scene::Active() { return g_active; }
@@ -38,7 +41,17 @@ Scene::~Scene() {
   systems_.clear();
   joining_.clear();
   g_active = previous == this ? nullptr : previous;
-  StaticState::ResetAll();
+  if (g_handingOver != this) StaticState::ResetAll();
+}
+
+void HandOverScene(std::unique_ptr<Scene> leaving, Scene& next) {
+  next.MakeActive();
+  if (!leaving || leaving.get() == &next) return;
+  const Scene* outer = g_handingOver;
+  g_handingOver = leaving.get();
+  leaving.reset();
+  g_handingOver = outer;
+  next.MakeActive();
 }
 
 void Scene::LogGuarded(const char* what, Object* context, const char* message) {

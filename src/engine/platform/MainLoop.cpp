@@ -24,13 +24,15 @@ GLRenderer& StartRendering(Window& window, Scene& scene, bool audio) {
   return r;
 }
 
-int RunMainLoop(Window& window, Scene& scene, const MainLoopOptions& o) {
-  StartRendering(window, scene, o.audio);
+int RunMainLoop(Window& window, Scene& first, const MainLoopOptions& o) {
+  Scene* scene = &first;
+  StartRendering(window, *scene, o.audio);
   InputMapper input;
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   int closingFrames = -1;  // frames since the window was closed
   bool saved = o.screenshot.empty();
+  bool lastFrame = false;
   for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
     Input::BeginFrame();
     input.BeginFrame();
@@ -48,15 +50,24 @@ int RunMainLoop(Window& window, Scene& scene, const MainLoopOptions& o) {
     last = now;
     if (o.fixedDelta > 0) dt = o.fixedDelta;
     dt = std::clamp(dt, 1e-4f, 0.25f);
-    if (frame + 1 == o.frames && !o.screenshot.empty()) {
+    const bool shoot = o.screenshotWhen ? !lastFrame && o.screenshotWhen() : frame + 1 == o.frames;
+    if (shoot && !o.screenshot.empty()) {
+      lastFrame = true;
       const auto file = o.screenshot;
       ScreenCapture::Request([file, &saved](std::shared_ptr<Texture> t) {
         saved = t && ScreenCapture::SaveImage(*t, file);
         if (saved) Log::Message(fmt::format("Screenshot saved to {}", file.string()));
       });
     }
-    scene.Frame(dt);
+    scene->Frame(dt);
     window.Swap();
+    if (lastFrame && o.screenshotWhen) break;
+    if (o.afterFrame) {
+      Scene* next = o.afterFrame();
+      if (!next) break;
+      if (next != scene) StartRendering(window, *next, false);
+      scene = next;
+    }
     if (Application::QuitRequested()) break;
     if (o.quitOnEscape && Input::GetKeyDown(Key::Escape)) break;
   }

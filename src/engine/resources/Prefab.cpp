@@ -1,4 +1,5 @@
 #include "engine/resources/Prefab.h"
+#include "engine/resources/PrefabBuild.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -399,6 +400,14 @@ public:
 
   void Finish(GameObject& root) {
     for (const auto& p : pending_) SetFields(p);
+    Wake(root);
+  }
+
+  // The pieces of Finish, for a build spread over frames (PrefabBuild).
+  size_t PendingCount() const { return pending_.size(); }
+  const ComponentSpec& SpecOf(size_t i) const { return *pending_[i].spec; }
+  void SetFieldsOf(size_t i) { SetFields(pending_[i]); }
+  void Wake(GameObject& root) {
     for (auto& [g, active] : actives_)
       if (!active) g->SetActive(false);
     scene_.AwakeTree(root);
@@ -484,6 +493,68 @@ GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const g
 GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent, const ComponentFilter& keep) {
   return InstantiatePrefab(prefab, parent, &position, &rotation, &keep);
+}
+
+// ---- instantiation in pieces ----------------------------------------------------------------
+
+struct PrefabBuild::State {
+  State(Scene& scene) : builder(scene) {}
+  Builder builder;
+  GameObject* root = nullptr;
+  Ref<GameObject> rootRef;
+  size_t next = 0;
+  bool finished = false;
+};
+
+PrefabBuild::PrefabBuild(std::shared_ptr<const Prefab> prefab, Scene& scene, Transform* parent)
+    : prefab_(std::move(prefab)), state_(std::make_unique<State>(scene)) {
+  state_->root = state_->builder.Build(*prefab_, prefab_->root(), parent, nullptr);
+  state_->rootRef = Ref<GameObject>(state_->root);
+}
+
+PrefabBuild::~PrefabBuild() = default;
+
+size_t PrefabBuild::componentCount() const { return state_->builder.PendingCount(); }
+size_t PrefabBuild::fieldsSet() const { return state_->next; }
+
+bool PrefabBuild::SetFields(size_t count) {
+  const size_t total = state_->builder.PendingCount();
+  while (count-- > 0 && state_->next < total) state_->builder.SetFieldsOf(state_->next++);
+  return state_->next < total;
+}
+
+GameObject* PrefabBuild::Finish() {
+  if (state_->finished) return state_->rootRef.Get();
+  state_->finished = true;
+  SetFields(state_->builder.PendingCount());
+  if (!state_->rootRef) return nullptr;
+  state_->builder.Wake(*state_->root);
+  return state_->rootRef.Get();
+}
+
+namespace {
+
+void CollectGenerated(const nlohmann::json& j, std::vector<std::string>& out) {
+  if (j.is_string()) {
+    std::string norm, err;
+    if (!Resources::NormalizePath(j.get<std::string>(), norm, err)) return;
+    if (!Resources::HasGenerator(std::string_view(norm).substr(0, norm.find('?')))) return;
+    if (std::find(out.begin(), out.end(), norm) == out.end()) out.push_back(std::move(norm));
+  } else if (j.is_array()) {
+    for (const auto& e : j) CollectGenerated(e, out);
+  } else if (j.is_object()) {
+    // Only an inline definition by generator is an asset path; other objects are field values.
+    if (auto g = j.find("generator"); g != j.end()) CollectGenerated(*g, out);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> PrefabBuild::GeneratedPaths(size_t component) const {
+  std::vector<std::string> out;
+  if (component >= state_->builder.PendingCount()) return out;
+  for (const auto& f : state_->builder.SpecOf(component).fields) CollectGenerated(f.value, out);
+  return out;
 }
 
 // ---- cloning a live tree ------------------------------------------------------------------

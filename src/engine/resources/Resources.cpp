@@ -1,4 +1,5 @@
 #include "engine/resources/Resources.h"
+#include "engine/resources/Preload.h"
 
 #include <cctype>
 #include <charconv>
@@ -49,6 +50,38 @@ std::string TypeName(const std::type_info& t) {
     if (!n.empty() && n.back() == 'E') n.pop_back();
   }
   return n;
+}
+
+// Runs a generator on a normalised path ("procedural/sphere?segments=16"); null with the reason.
+std::shared_ptr<Asset> RunGenerator(const Resources::Generator& generator, std::string_view name,
+                                    const std::string& norm, std::string& error) {
+  GeneratorArgs args;
+  args.path = norm;
+  if (auto q = norm.find('?'); q != std::string::npos) {
+    std::string_view rest = std::string_view(norm).substr(q + 1);
+    while (!rest.empty()) {
+      const auto amp = rest.find('&');
+      const std::string_view pair = rest.substr(0, amp);
+      const auto eq = pair.find('=');
+      if (!pair.empty())
+        args.values[std::string(pair.substr(0, eq))] =
+            eq == std::string_view::npos ? std::string() : std::string(pair.substr(eq + 1));
+      rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+    }
+  }
+  std::shared_ptr<Asset> a;
+  try {
+    a = generator(args);
+  } catch (const std::exception& e) {
+    error = fmt::format("generator \"{}\" failed: {}", name, e.what());
+    return nullptr;
+  }
+  if (!a) {
+    error = fmt::format("generator \"{}\" made nothing", norm);
+    return nullptr;
+  }
+  a->path = norm;
+  return a;
 }
 
 }  // namespace
@@ -177,37 +210,13 @@ std::shared_ptr<Asset> Resources::TryLoad(const std::type_info& type, std::strin
   if (auto g = reg.generators.find(name); g != reg.generators.end()) {
     const auto key = std::make_pair(std::type_index(type), norm);
     if (auto c = reg.cache.find(key); c != reg.cache.end()) return c->second;
-    GeneratorArgs args;
-    args.path = norm;
-    if (auto q = norm.find('?'); q != std::string::npos) {
-      std::string_view rest = std::string_view(norm).substr(q + 1);
-      while (!rest.empty()) {
-        const auto amp = rest.find('&');
-        const std::string_view pair = rest.substr(0, amp);
-        const auto eq = pair.find('=');
-        if (!pair.empty())
-          args.values[std::string(pair.substr(0, eq))] =
-              eq == std::string_view::npos ? std::string() : std::string(pair.substr(eq + 1));
-        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
-      }
-    }
-    std::shared_ptr<Asset> a;
-    try {
-      a = g->second(args);
-    } catch (const std::exception& e) {
-      error = fmt::format("generator \"{}\" failed: {}", name, e.what());
-      return nullptr;
-    }
-    if (!a) {
-      error = fmt::format("generator \"{}\" made nothing", norm);
-      return nullptr;
-    }
+    std::shared_ptr<Asset> a = RunGenerator(g->second, name, norm, error);
+    if (!a) return nullptr;
     const Asset& made = *a;
     if (std::type_index(typeid(made)) != std::type_index(type)) {
       error = fmt::format("generator \"{}\" makes {}, not {}", name, TypeName(typeid(made)), TypeName(type));
       return nullptr;
     }
-    a->path = norm;
     reg.cache[key] = a;
     return a;
   }
@@ -292,6 +301,27 @@ void Resources::RegisterGenerator(std::string name, Generator fn) {
 
 bool Resources::HasGenerator(std::string_view name) {
   return Reg().generators.find(name) != Reg().generators.end();
+}
+
+std::shared_ptr<Asset> PreloadGenerated(std::string_view path, std::string& error) {
+  error.clear();
+  Registry& reg = Reg();
+  std::string norm;
+  if (!Resources::NormalizePath(path, norm, error)) return nullptr;
+  const std::string_view name = std::string_view(norm).substr(0, norm.find('?'));
+  const auto g = reg.generators.find(name);
+  if (g == reg.generators.end()) {
+    error = fmt::format("no generator named \"{}\"", name);
+    return nullptr;
+  }
+  // Already made for some type: the typed load that asked for it found it in the cache.
+  for (const auto& [key, asset] : reg.cache)
+    if (key.second == norm) return asset;
+  std::shared_ptr<Asset> a = RunGenerator(g->second, name, norm, error);
+  if (!a) return nullptr;
+  const Asset& made = *a;
+  reg.cache[std::make_pair(std::type_index(typeid(made)), norm)] = a;
+  return a;
 }
 
 void Resources::ClearCache() { Reg().cache.clear(); }
