@@ -4,10 +4,12 @@
 
 #include <memory>
 
+#include <SDL.h>
 #include <imgui.h>
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/InputMapper.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -83,6 +85,64 @@ TEST(OverlayGl, AnOverlayMadeBeforeTheWindowIsInTheCapturedFrame) {
   EXPECT_TRUE(overlay.wantsMouse()) << "the pointer over its button";
   overlay.SetPointer(std::nullopt);
   scene.reset();  // the overlay's GL objects go while the window stands
+}
+
+// In the game's own window the overlay reads the window's events: a drag on its slider follows
+// the mouse to the end of the track, and the game never sees that press.
+TEST(OverlayGl, ASliderFollowsTheWindowsMouseAndKeepsItFromTheGame) {
+  Window window;
+  if (!OpenHiddenWindow(window)) GTEST_SKIP() << "no display";
+  Screen::SetSize(WindowOptions{}.width, WindowOptions{}.height);
+  auto scene = std::make_unique<Scene>();
+  scene->MakeActive();
+  scene->CreateObject("Main Camera").AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+  float value = 2;
+  ImGuiOverlay::Add(nullptr, [&] {
+    OverlayBeginArea("valores", {120, 0}, {200, 300});
+    if (auto v = OverlayHorizontalSlider("valor", value, 0, 10)) value = *v;
+    OverlayEndArea();
+  });
+  ImGuiOverlay& overlay = scene->System<ImGuiOverlay>();
+  ASSERT_TRUE(StartRendering(window, *scene, false).ok());
+  InputMapper mapper;
+  bool pointerSeen = false;
+  auto frame = [&](std::initializer_list<SDL_Event> events) {
+    for (SDL_Event e : events) SDL_PushEvent(&e);
+    Input::BeginFrame();
+    mapper.BeginFrame();
+    window.PollEvents(mapper);
+    mapper.EndFrame();
+    pointerSeen = pointerSeen || Input::GetPointer();
+    scene->Frame(1.0f / 30);
+  };
+  auto motion = [](float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<Sint32>(x);
+    e.motion.y = static_cast<Sint32>(y);
+    return e;
+  };
+  auto button = [](Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<Sint32>(x);
+    e.button.y = static_cast<Sint32>(y);
+    return e;
+  };
+  frame({});
+  const OverlayItem* track = overlay.Item("valor slider");
+  ASSERT_TRUE(track);
+  const float y = (track->min.y + track->max.y) / 2, grab = track->trackLow + 0.2f * (track->trackHigh - track->trackLow);
+  frame({motion(grab, y)});
+  frame({button(SDL_MOUSEBUTTONDOWN, grab, y)});
+  EXPECT_NEAR(value, 2.0f, 0.1f);
+  for (float x = grab; x < track->max.x + 40; x += 20) frame({motion(x, y)});
+  frame({});
+  EXPECT_FLOAT_EQ(value, 10.0f) << "dragged past the end of the track";
+  frame({button(SDL_MOUSEBUTTONUP, track->max.x + 40, y)});
+  EXPECT_FALSE(pointerSeen) << "the press on the overlay never reached the game";
+  scene.reset();
 }
 
 }  // namespace
