@@ -127,11 +127,16 @@ void ImGuiOverlay::StartDrawingWhenWindowed() {
   }
   window_ = w;
   rendering_ = true;
+  // The hooks are the window's, shared by every scene drawn in it: each overlay answers only
+  // for its own scene, the one running.
   eventHook_ = w->AddEventHook([this](const SDL_Event& e) {
+    if (Scene::Active() != &scene()) return false;
     windowEvents_ = true;  // the window's events are polled: the player's own mouse and keys
     return Consumes(e);
   });
-  drawHook_ = w->AddPostDrawHook([this] { Build(true); });
+  drawHook_ = w->AddPostDrawHook([this] {
+    if (Scene::Active() == &scene()) Build(true);
+  });
 }
 
 void ImGuiOverlay::Draw() {
