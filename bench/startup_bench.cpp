@@ -87,6 +87,8 @@ void Report(benchmark::State& state, const StartupRun& last) {
   state.counters["pieces"] = static_cast<double>(last.pieces);
   state.counters["prefabMs"] = last.times.prefab * 1e3;
   state.counters["assetsMs"] = last.times.assets * 1e3;
+  state.counters["assetPieces"] = last.times.assetPieces;
+  state.counters["fieldPieces"] = last.times.fieldPieces;
   state.counters["fieldsMs"] = last.times.fields * 1e3;
   state.counters["wakeMs"] = last.times.wake * 1e3;
 }

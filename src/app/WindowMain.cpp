@@ -1,8 +1,12 @@
 #include "app/WindowMain.h"
 
+#include <functional>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/Game.h"
+#include "catalogue/CatalogueFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/MainLoop.h"
@@ -26,10 +30,27 @@ int RunWindowed(Game& game, const WindowedOptions& o) {
     std::cerr << "mimbelu: cannot open a window (no display?); try --headless\n";
     return 1;
   }
-  // The pictures of the catalogue's records are photographed once, before the scene wants them.
+  // The pictures of the catalogue's records are photographed once, before the scene wants them:
+  // one a piece of the loading screen's load, so its bar shows them too, or all at once here.
   PrefabSnapshot::SetAvailable(true);
-  ItemIcons::PrepareAll();
-  if (!game.Start()) {
+  if (game.options().loadingScreen) {
+    const Catalogue catalogue = LoadCatalogueFile("catalogue");
+    ItemIcons::Register(catalogue.items);
+    ItemIcons::Register(catalogue.rooms);
+    std::vector<std::function<void()>> pictures;
+    for (const std::string& path : ItemIcons::Paths()) pictures.push_back([path] { ItemIcons::Get(path); });
+    pictures.push_back([] { ItemIcons::RenderPending(); });
+    SceneLoad::SetFirstWork(std::move(pictures));
+  } else {
+    ItemIcons::PrepareAll();
+  }
+  const bool started = game.Start();
+  if (!game.loading()) {
+    // No loading screen after all: nothing will run the pictures' pieces.
+    SceneLoad::SetFirstWork({});
+    if (game.options().loadingScreen) ItemIcons::PrepareAll();
+  }
+  if (!started) {
     const auto log = Log::FilePath();
     std::cerr << "mimbelu: the main scene did not load (see " << (log.empty() ? "the log" : log.string()) << ")\n";
     return 1;

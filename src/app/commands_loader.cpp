@@ -46,15 +46,15 @@ MIMBELU_SCENARIO_COMMAND(start_loading, "start-loading", "start-loading [pieces]
 }
 
 MIMBELU_SCENARIO_COMMAND(loading, "loading", "loading",
-                         "the loading screen: \"bar <0..100>, <done> of <known> pieces\", or \"over\" once the "
+                         "the loading screen: \"<done> of <known> pieces, bar <0..100>\", or \"over\" once the "
                          "main scene runs") {
   ScenarioRunner& runner = ScenarioRunner::From(ctx);
   if (!ctx.RequireScene()) return;
   const Loader* loader = RunningLoader(runner);
   if (!loader) return ctx.Result("over");
-  if (!loader->loadOp) return ctx.Result(fmt::format("bar {:.1f}, not loading", Bar(*loader)));
-  ctx.Result(fmt::format("bar {:.1f}, {} of {} pieces", Bar(*loader), loader->loadOp->piecesDone(),
-                         loader->loadOp->piecesKnown()));
+  if (!loader->loadOp) return ctx.Result(fmt::format("not loading, bar {:.1f}", Bar(*loader)));
+  ctx.Result(fmt::format("{} of {} pieces, bar {:.1f}", loader->loadOp->piecesDone(), loader->loadOp->piecesKnown(),
+                         Bar(*loader)));
 }
 
 MIMBELU_SCENARIO_COMMAND(load_through, "load-through", "load-through [most frames]",

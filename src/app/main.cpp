@@ -26,6 +26,7 @@
 #include "engine/ui/TrailerAds.h"
 #include "engine/time/TimeZone.h"
 #include "localization/LocalizationManager.h"
+#include "vitals/AtajoGUI.h"
 
 namespace {
 
@@ -49,6 +50,11 @@ void PrintHelp(std::ostream& out) {
          "  --screenshot FILE   render the main scene in a hidden window, save the frame\n"
          "                      (.png or .jpg) and exit\n"
          "  --frames N          with --screenshot: frames to render first (default 60)\n"
+         "  --overlay           open the vitals' debug overlay at start (F1 opens and\n"
+         "                      closes it in the game)\n"
+         "  --screenshot-loading FILE\n"
+         "                      start with the loading screen in a hidden window, save\n"
+         "                      the frame when its bar is half full and exit\n"
          "  --gallery           show the interface widget gallery instead of the game\n"
          "                      (escape closes it)\n"
          "  --notify ID         show the stored notification ID of the data directory on\n"
@@ -117,6 +123,7 @@ int main(int argc, char** argv) {
   options.dataDir = Game::DefaultDataDir();
   bool headless = false;
   std::optional<std::string> script, tz, screenshot, locale;
+  bool loadingShot = false;
   int frames = 60;
   uint64_t seed = 1;
   std::optional<int32_t> notify;
@@ -135,9 +142,9 @@ int main(int argc, char** argv) {
     }
     const bool takesValue = arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--tz" ||
                             arg == "--seed" || arg == "--screenshot" || arg == "--frames" || arg == "--locale" ||
-                            arg == "--notify";
+                            arg == "--notify" || arg == "--screenshot-loading";
     const bool known = takesValue || arg == "--help" || arg == "-h" || arg == "--version" || arg == "--headless" ||
-                       arg == "--gallery";
+                       arg == "--gallery" || arg == "--overlay";
     if (!known) return Usage("unknown option " + arg);
     if (!takesValue) {
       if (inlineValue) return Usage(arg + " takes no value");
@@ -151,6 +158,7 @@ int main(int argc, char** argv) {
       }
       if (arg == "--headless") headless = true;
       if (arg == "--gallery") gallery = true;
+      if (arg == "--overlay") AtajoGUI::abrirAlEmpezar = true;
       continue;
     }
     if (!inlineValue && i + 1 >= argc) return Usage(arg + " needs a value");
@@ -170,8 +178,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--locale") {
       if (!LooksLikeLocale(v)) return Usage("--locale takes a locale name such as ja_JP, not \"" + v + "\"");
       locale = v;
-    } else if (arg == "--screenshot") {
+    } else if (arg == "--screenshot" || arg == "--screenshot-loading") {
+      if (screenshot) return Usage("--screenshot and --screenshot-loading take one picture between them");
       screenshot = v;
+      loadingShot = arg == "--screenshot-loading";
     } else if (arg == "--notify") {
       int32_t id = 0;
       const auto res = std::from_chars(v.data(), v.data() + v.size(), id);
@@ -189,6 +199,10 @@ int main(int argc, char** argv) {
     }
   }
   if (gallery) options.scenePrefab = "prefabs/gallery";
+  if (loadingShot && gallery) return Usage("the gallery has no loading screen");
+  // The player's game starts with its loading screen; the main scene's picture, the gallery and
+  // the headless runner build their scene at once.
+  options.loadingScreen = !headless && !gallery && (!screenshot || loadingShot);
   if (notify) {
     if (headless || script || screenshot || gallery) return Usage("--notify only shows a notification; it runs no game");
     return ShowStoredNotification(options.dataDir, *notify);
@@ -231,6 +245,7 @@ int main(int argc, char** argv) {
     WindowedOptions w;
     if (screenshot) w.screenshot = *screenshot;
     w.frames = frames;
+    w.loadingScreenShot = loadingShot;
     w.quitOnEscape = gallery;
     int code = RunWindowed(game, w);
     if (!game.Close()) {

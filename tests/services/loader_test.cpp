@@ -145,5 +145,11 @@ TEST_F(LoaderTest, ClosingTheGameWhileItLoadsRunsNothingOfTheMainScene) {
   EXPECT_FALSE(Preferences::HasKey("naciofecha")) << "no start ran";
 }
 
+// The JSON is written by tools/gen_loader.py: an edit of one without the other would be lost.
+TEST(LoaderLayout, TheCommittedPrefabIsWhatItsGeneratorWrites) {
+  const std::string tool = std::string(MIMBELU_FIXTURES_DIR) + "/../../tools/gen_loader.py";
+  EXPECT_EQ(std::system(("python3 '" + tool + "' --check").c_str()), 0) << "run tools/gen_loader.py";
+}
+
 }  // namespace
 }  // namespace mimbelu

@@ -1,7 +1,9 @@
 #include "engine/resources/SceneLoad.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
+#include <utility>
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -21,6 +23,11 @@ std::vector<std::string>& BuildList() {
   return scenes;
 }
 
+std::vector<std::function<void()>>& FirstWork() {
+  static std::vector<std::function<void()>> work;
+  return work;
+}
+
 SceneLoadPacing& CurrentPacing() {
   static SceneLoadPacing pacing;
   return pacing;
@@ -33,6 +40,15 @@ std::vector<std::shared_ptr<SceneLoad>>& Settled() {
 }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// What each kind of piece costs, in the time one component's fields take to set (about 20 us
+// in the start-up benchmark): reading the scene's prefab files, a platform piece (an item's
+// photograph), a drawn sound or texture, waking the whole tree.
+constexpr double kPrefabWeight = 400;
+constexpr double kFirstWorkWeight = 500;
+constexpr double kAssetWeight = 150;
+constexpr double kFieldsWeight = 1;
+constexpr double kWakeWeight = 60;
 
 }  // namespace
 
@@ -72,6 +88,7 @@ SceneLoad::~SceneLoad() = default;
 void SceneLoad::SetBuildScenes(std::vector<std::string> prefabs) { BuildList() = std::move(prefabs); }
 const std::vector<std::string>& SceneLoad::BuildScenes() { return BuildList(); }
 void SceneLoad::SetPacing(SceneLoadPacing pacing) { CurrentPacing() = pacing; }
+void SceneLoad::SetFirstWork(std::vector<std::function<void()>> pieces) { FirstWork() = std::move(pieces); }
 SceneLoadPacing SceneLoad::Pacing() { return CurrentPacing(); }
 
 std::shared_ptr<SceneLoad> SceneLoad::LoadSceneAsync(int index) {
@@ -102,7 +119,7 @@ std::shared_ptr<SceneLoad> SceneLoad::TakeSettled() {
 
 float SceneLoad::progress() const {
   if (phase_ == Phase::kDone && !failed_) return 1.0f;
-  return known_ ? static_cast<float>(static_cast<double>(done_) / static_cast<double>(known_)) : 0.0f;
+  return static_cast<float>(std::min(1.0, weightDone_ / weightKnown_));
 }
 
 void SceneLoad::Fail(std::string why) {
@@ -115,15 +132,19 @@ void SceneLoad::Fail(std::string why) {
 }
 
 void SceneLoad::Plan() {
+  for (auto& work : std::exchange(FirstWork(), {}))
+    pieces_.push_back({Piece::kWork, {}, std::move(work), kFirstWorkWeight});
   std::set<std::string> made;
   for (size_t i = 0; i < build_->componentCount(); ++i) {
     for (std::string& path : build_->GeneratedPaths(i))
-      if (made.insert(path).second) pieces_.push_back({Piece::kAsset, std::move(path)});
-    pieces_.push_back({Piece::kFields, {}});
+      if (made.insert(path).second) pieces_.push_back({Piece::kAsset, std::move(path), {}, kAssetWeight});
+    pieces_.push_back({Piece::kFields, {}, {}, kFieldsWeight});
   }
-  pieces_.push_back({Piece::kWake, {}});
+  pieces_.push_back({Piece::kWake, {}, {}, kWakeWeight});
   // Everything the load will do is known from here on: the bar never moves back.
   known_ = 1 + pieces_.size();
+  weightKnown_ = kPrefabWeight;
+  for (const Piece& p : pieces_) weightKnown_ += p.weight;
 }
 
 bool SceneLoad::StepPiece() {
@@ -141,24 +162,33 @@ bool SceneLoad::StepPiece() {
     prefabAsset_ = prefab;
     scene_ = std::make_unique<Scene>();
     build_ = std::make_unique<PrefabBuild>(prefab, *scene_);
+    weightKnown_ = kPrefabWeight;
     Plan();
     phase_ = Phase::kBuild;
     times_.prefab += took();
     ++done_;
+    weightDone_ = kPrefabWeight;
     return true;
   }
   const Piece& piece = pieces_[next_++];
   switch (piece.kind) {
+    case Piece::kWork:
+      Scene::Guard("a first piece of the load", nullptr, piece.work);
+      times_.firstWork += took();
+      ++times_.firstWorkPieces;
+      break;
     case Piece::kAsset: {
       std::string why;
       // A path that does not make its asset is reported by the field that names it, as always.
       PreloadGenerated(piece.path, why);
       times_.assets += took();
+      ++times_.assetPieces;
       break;
     }
     case Piece::kFields:
       build_->SetFields(1);
       times_.fields += took();
+      ++times_.fieldPieces;
       break;
     case Piece::kWake: {
       // Awake finds the new scene's collaborators by tag: the new scene is the one looked in.
@@ -172,6 +202,7 @@ bool SceneLoad::StepPiece() {
     }
   }
   ++done_;
+  weightDone_ += piece.weight;
   if (next_ >= pieces_.size()) phase_ = Phase::kDone;
   return phase_ != Phase::kDone;
 }

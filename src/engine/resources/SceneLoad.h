@@ -9,12 +9,15 @@
 //   if (auto settled = SceneLoad::TakeSettled()) { ... settled->TakeScene() ... }
 //
 // The work of a load, one piece at a time: reading the prefab and making its objects and
-// components (one piece; this is when the rest of the work is known); then, component by
+// components (one piece; this is when the rest of the work is known); the platform's first
+// work (SetFirstWork), a piece each; then, component by
 // component, making each procedural asset its fields name (a piece each: the synthesized sounds
 // and drawn textures are most of a start, and a list of ten songs is ten pieces, not one) and
 // setting its fields (a piece); last, waking the tree (Awake, OnEnable: one piece, with the new
-// scene active). progress() is the pieces done over the pieces known,
-// from 0 to 1; it never goes back. The new scene's first frame (Start) belongs to the new scene.
+// scene active). progress() is the work done over the work known,
+// from 0 to 1, each piece weighed by what its kind costs (a drawn sound or texture some hundred
+// times one component's fields, as the start-up benchmark measures them), so the bar moves at
+// an even pace; it never goes back. The new scene's first frame (Start) belongs to the new scene.
 //
 // The running scene gives its loads a slice of each frame after drawing (its EndOfFrame): pieces
 // until `budget` seconds have passed, at least one, or exactly `piecesPerFrame` of them. When the
@@ -26,6 +29,7 @@
 // Loads run on the main thread (GL objects and the components' Awake need it); a piece is never
 // cut short, so a frame lasts at least the longest piece.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +47,8 @@ struct SceneLoadPacing {
 
 // Seconds spent in each kind of piece, for the start-up benchmark.
 struct SceneLoadTimes {
-  double prefab = 0, assets = 0, fields = 0, wake = 0;
+  double prefab = 0, firstWork = 0, assets = 0, fields = 0, wake = 0;
+  int firstWorkPieces = 0, assetPieces = 0, fieldPieces = 0;
 };
 
 class SceneLoad {
@@ -56,6 +61,9 @@ public:
   // The scenes of the build by index, as prefab paths.
   static void SetBuildScenes(std::vector<std::string> prefabs);
   static const std::vector<std::string>& BuildScenes();
+  // Pieces of the platform's own start-up that the next load runs first, right after reading
+  // its prefab (the window's item pictures, photographed one a piece), so they move its bar too.
+  static void SetFirstWork(std::vector<std::function<void()>> pieces);
   // How the running scene paces the loads it runs from now on.
   static void SetPacing(SceneLoadPacing pacing);
   static SceneLoadPacing Pacing();
@@ -89,8 +97,10 @@ private:
   friend class SceneLoadRunner;
   enum class Phase { kPrefab, kBuild, kDone };
   struct Piece {
-    enum Kind { kAsset, kFields, kWake } kind;
+    enum Kind { kWork, kAsset, kFields, kWake } kind;
     std::string path;  // of the asset
+    std::function<void()> work;
+    double weight = 1;
   };
   void Fail(std::string why);
   void Plan();
@@ -104,6 +114,7 @@ private:
   size_t next_ = 0;
   size_t done_ = 0;
   size_t known_ = 1;  // the prefab piece; the rest is known once it is done
+  double weightDone_ = 0, weightKnown_ = 1;
   bool failed_ = false;
   std::string error_;
   SceneLoadTimes times_;
