@@ -41,7 +41,9 @@ class PrefabBuild;
 class Scene;
 
 struct SceneLoadPacing {
-  double budget = 1.0 / 120.0;  // seconds of pieces after each frame of the running scene
+  // Seconds of pieces after each frame of the running scene: about two frames of a 60 Hz display,
+  // so a loading screen drawn by a slow GPU still spends most of the start loading.
+  double budget = 1.0 / 30.0;
   int piecesPerFrame = 0;       // > 0: exactly this many a frame instead (the same bar everywhere)
 };
 
