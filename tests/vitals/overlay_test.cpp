@@ -106,6 +106,9 @@ TEST_F(OverlayTest, SlidersWriteBackAtOnceAndAreNotStored) {
     const float pixel = (s.high - s.low) / (s.trackHigh - s.trackLow);
     EXPECT_NEAR(c.field, c.expected, c.fraction == 0.5f ? pixel : 0.0f) << c.box << " at " << c.fraction;
   }
+  // The last case made the baby thin: the tick showed it on the body at the next step.
+  EXPECT_FLOAT_EQ(piel->GetBlendShapeWeight(1), 100.0f);
+  EXPECT_FLOAT_EQ(piel->GetBlendShapeWeight(0), 0.0f);
   EXPECT_FLOAT_EQ(Preferences::GetFloat("gorduravalue"), storedFat) << "the fatness waits for the next feeding";
   EXPECT_FALSE(Preferences::HasKey("cabezon"));
   EXPECT_FALSE(Preferences::HasKey("size"));
