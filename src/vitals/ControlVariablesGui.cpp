@@ -41,7 +41,7 @@ void ControlVariables::OnGUI() {
     if (anCara) anCara->SetBool("llorar", true);
     if (auto* fuente = GetComponent<AudioSource>()) fuente->Play();
   }
-  OverlayRepeatButton("Rie");  // laughing has no test animation yet
+  OverlayRepeatButton("Rie");  // does nothing: there is no laugh to try
   if (OverlayRepeatButton("Duerme")) {
     AvisaFaltaEnOverlay(false);
     for (Animator* a : {an.Get(), anCara.Get()}) {
