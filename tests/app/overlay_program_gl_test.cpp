@@ -75,4 +75,22 @@ TEST(OverlayProgramTest, TheOpenOverlayIsInTheRunnersScreenshots) {
   fs::remove_all(dir);
 }
 
+// `mimbelu --overlay --screenshot`: the game's own hidden window, the overlay open from the start.
+TEST(OverlayProgramTest, TheOverlayOpenedAtStartIsInTheProgramsScreenshot) {
+  const fs::path dir = fs::temp_directory_path() / ("mimbelu_overlay_cli_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string cmd = "timeout 120 '" + std::string(MIMBELU_BINARY) + "' --tz UTC --locale en_US --data-dir '" +
+                          (dir / "data").string() + "' --overlay --frames 10 --screenshot '" +
+                          (dir / "shot.png").string() + "' > '" + (dir / "out").string() + "' 2> '" +
+                          (dir / "err").string() + "'";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::string err = Slurp(dir / "err");
+  if (err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << "no display";
+  ASSERT_EQ(WEXITSTATUS(status), 0) << err;
+  EXPECT_GT(DarkPixels(dir / "shot.png", 125, 3, 190, 12), 190 * 12 * 3 / 4) << "the \"Gordura: \" box";
+  fs::remove_all(dir);
+}
+
 }  // namespace
