@@ -134,6 +134,7 @@ void BorderColorChangue::Update() {
 // ---- UIButtonRotar -----------------------------------------------------------------------
 
 void UIButtonRotar::Awake() {
+  conTarget_ = target.Get() != nullptr;
   usuario_ = scene().FindWithTag("UserManager");
   if (!usuario_) Log::Warning("UIButtonRotar: no object tagged \"UserManager\"", this);
   itemAtt = std::make_shared<InterfazBaseItem>();
@@ -165,6 +166,13 @@ void UIButtonRotar::Send() {
   // The quit is asked for first; the game closes after the frame, so the message still lands.
   Application::Quit();
   if (functionName.empty()) return;
+  if (!target && conTarget_) {
+    // The object the layout meant is gone: its message is not the button's own to take.
+    if (!targetPerdido_)
+      Log::Warning("UIButtonRotar: the target of \"" + functionName + "\" is gone; the message is not sent", this);
+    targetPerdido_ = true;
+    return;
+  }
   if (!target) target = &gameObject();
   const Value boton{Ref<Object>(&gameObject())};
   if (includeChildren) target->BroadcastMessage(functionName, boton);

@@ -13,7 +13,8 @@
 //                       `seconds` slows the pulse (5: ten pulses a second, 60: under one).
 //   UIButtonRotar       a button that closes the game: fire it with OnClick() (or the hover,
 //                       press and double-click messages, as `trigger` says); after the quit it
-//                       sends `functionName` to `target` (and its children with includeChildren).
+//                       sends `functionName` to `target` (and its children with includeChildren);
+//                       no target: the button's own object; a target destroyed since: no message.
 //
 // Whatever they need and do not find when created (the camera, the pointer controller, the
 // outline) is named in one log line; they then do only what they still can.
@@ -118,6 +119,8 @@ private:
   void Send();
 
   Ref<GameObject> usuario_;  // the object tagged "UserManager"
+  bool conTarget_ = false;   // the layout named a target (it may be destroyed since)
+  bool targetPerdido_ = false;  // ...and its loss was logged
   bool mStarted = false;
   bool mHighlighted = false;
 };

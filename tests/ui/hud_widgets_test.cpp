@@ -406,6 +406,27 @@ TEST_F(UIButtonRotarTest, AMessageNobodyTakesIsNoErrorAndTheItemRubsNothing) {
   EXPECT_EQ(Warnings(log), 0);
 }
 
+TEST_F(UIButtonRotarTest, ATargetDestroyedSinceOnlyQuitsAndIsNamedOnce) {
+  GameObject& raiz = scene.CreateObject("Raiz");
+  raiz.AddComponent<OyeBoton>();
+  GameObject& go = scene.CreateObject("BotonSalir");
+  go.AddComponent<OyeBoton>();
+  auto nuevo = std::make_unique<UIButtonRotar>();
+  nuevo->functionName = "Avisame";
+  nuevo->target = &raiz;  // as the layout sets it, before the button wakes
+  auto* b = static_cast<UIButtonRotar*>(go.AddComponentDeferred(std::move(nuevo)));
+  scene.AwakeTree(go);
+  scene.DestroyImmediate(&raiz);
+  Log::Capture log;
+  for (int i = 0; i < 2; ++i) {
+    Application::ClearQuit();
+    b->OnClick();
+    EXPECT_TRUE(Application::QuitRequested());
+  }
+  EXPECT_TRUE(OyeBoton::oidos.empty()) << "the button took a message meant for another object";
+  EXPECT_EQ(Warnings(log), 1);
+}
+
 TEST_F(UIButtonRotarTest, NoPointerControllerIsNamedOnceAndTheButtonStillWorks) {
   Scene otra;
   otra.MakeActive();
