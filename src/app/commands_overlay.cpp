@@ -49,8 +49,8 @@ std::string Shown(const ImGuiOverlay& overlay) {
 MIMBELU_SCENARIO_COMMAND(gui, "gui", "gui [on|off|slide <box> <value>|hold <button> <frames>]",
                          "the vitals' debug overlay: whether it is open and what its boxes show; on/off "
                          "press its key (F1) when it differs; slide drags the Gordura, Tamanio or Cabezo "
-                         "slider to a value and answers the field; hold keeps Llora, Rie, Duerme or "
-                         "Despierta pressed for some frames") {
+                         "slider to a value (the nearest whole pixel; the ends are exact) and answers "
+                         "the field; hold keeps Llora, Rie, Duerme or Despierta pressed for some frames") {
   Scene* scene = ctx.RequireScene();
   if (!scene) return;
   ControlVariables* cv = ControlVariables::instance;
