@@ -79,6 +79,13 @@ int RunWindowed(Game& game, const WindowedOptions& o) {
     }
   }
   int code = RunMainLoop(window, *game.scene(), loop);
+  if (!game.scene()) {
+    // The loading screen's load failed and the game stopped, as a main scene that does not build.
+    const auto log = Log::FilePath();
+    std::cerr << "mimbelu: the main scene did not load (see " << (log.empty() ? "the log" : log.string()) << ")\n";
+    PrefabSnapshot::SetAvailable(false);
+    return 1;
+  }
   if (loadingMissed) {
     std::cerr << "mimbelu: the loading screen was gone before its bar was half full; " << o.screenshot
               << " shows what came after\n";

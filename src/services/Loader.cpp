@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/input/Input.h"
 #include "engine/platform/SystemLocale.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/resources/SceneLoad.h"
@@ -30,6 +32,9 @@ void Loader::Start() {
 
 void Loader::Update() {
   if (loadOp && barra) barra->SetValue(loadOp->progress() * 100.0f);
+  // The game's quit key (the phone's back button) works here too: a player who leaves while it
+  // loads is not kept waiting, and nothing of the half-loaded game runs.
+  if (Input::GetKeyDown(Key::Escape)) Application::Quit();
 }
 
 void Loader::ShowText() {

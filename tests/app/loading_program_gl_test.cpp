@@ -7,6 +7,9 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "app/Game.h"
+#include "app/WindowMain.h"
+#include "engine/core/Log.h"
 #include "engine/core/Project.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
@@ -45,6 +48,28 @@ TEST(LoadingProgram, ThePictureOfTheLoadingScreenShowsItsBarPartFilled) {
   EXPECT_GT(end.g, 0.75f) << "the end of the bar is still its pale track";
   EXPECT_LT(end.r, 0.93f);
   EXPECT_GT(wall.r, 0.9f) << "the wallpaper is light";
+  fs::remove_all(dir);
+}
+
+// A main scene that does not load ends the windowed game with a failure, as a main scene that
+// does not build at once does, instead of a loading screen that never ends or a silent exit.
+TEST(LoadingProgram, AMainSceneThatDoesNotLoadEndsTheWindowedGameWithAFailure) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  const fs::path dir = fs::temp_directory_path() / ("mimbelu_loading_fail_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  Log::Capture log;
+  {
+    Game game({.dataDir = dir, .logToFile = false, .scenePrefab = "prefabs/no_such_scene", .loadingScreen = true});
+    ASSERT_TRUE(game.Open());
+    EXPECT_EQ(RunWindowed(game, {}), 1);
+    EXPECT_EQ(game.scene(), nullptr);
+    EXPECT_TRUE(game.Close());
+  }
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  for (const auto& line : log.Lines())
+    if (line.level == LogLevel::Error) {
+      EXPECT_NE(line.text.find("prefabs/no_such_scene"), std::string::npos) << line.text;
+    }
   fs::remove_all(dir);
 }
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/SystemLocale.h"
 #include "engine/prefs/Preferences.h"
@@ -131,7 +133,7 @@ TEST_F(LoaderTest, ABrokenMainSceneStopsTheGameAndABrokenLoadingScreenIsSkipped)
   }
 }
 
-TEST_F(LoaderTest, ClosingTheGameWhileItLoadsRunsNothingOfTheMainScene) {
+TEST_F(LoaderTest, TheQuitKeyWhileItLoadsClosesTheGameAndNothingOfTheMainSceneRuns) {
   GameFixture g("loader_close");
   ASSERT_TRUE(g.Boot({.loadingScreen = true}));
   for (int i = 0; i < 5; ++i) {
@@ -139,6 +141,13 @@ TEST_F(LoaderTest, ClosingTheGameWhileItLoadsRunsNothingOfTheMainScene) {
     g.game().AfterFrame();
   }
   ASSERT_TRUE(g.game().loading());
+  EXPECT_FALSE(Application::QuitRequested());
+  Input::SetKey(Key::Escape, true);
+  g.scene().Frame(kStep);
+  Input::SetKey(Key::Escape, false);
+  Input::BeginFrame();
+  EXPECT_TRUE(Application::QuitRequested());
+  Application::ClearQuit();
   g.game().Stop();
   EXPECT_EQ(g.game().scene(), nullptr);
   EXPECT_EQ(ControlVariables::instance, nullptr);
