@@ -11,15 +11,14 @@
 #include "app/ScenarioObjects.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Project.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/Physics.h"
 #include "interaction/EnemyAI.h"
 #include "interaction/MascotaArrastrable.h"
+#include "interaction/Recinto.h"
 
 namespace mimbelu {
 namespace {
-
-constexpr int kCapaSuperficie = 18;  // the room's drag surface: it covers the floor inside the walls
 
 std::string Vec3(const glm::vec3& v) { return VectorToText(&v[0], 3); }
 const char* Bool(bool b) { return b ? "true" : "false"; }
@@ -39,17 +38,6 @@ const char* Mood(EnemyAI::type t) {
 size_t PendingWaypoints(const Scene& scene, const EnemyAI& ai) {
   static const std::string kMetodo = "GetNextWP";
   return scene.PendingInvokes(ai, &kMetodo);
-}
-
-// Inside the room's walls: its drag surface, which stops a unit short of the walls, lies below
-// the pet or within a unit of it.
-bool Inside(const EnemyAI& ai) {
-  const glm::vec3 p = ai.transform().position() + glm::vec3(0, 5, 0);
-  for (const glm::vec3& d : {glm::vec3(0), glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
-    RaycastHit hit;
-    if (Physics::Raycast(p + d, glm::vec3(0, -1, 0), hit, 50.0f, LayerMask::Bit(kCapaSuperficie))) return true;
-  }
-  return false;
 }
 
 std::string AnimBool(const Animator* an, const char* name) {
@@ -91,7 +79,7 @@ MIMBELU_SCENARIO_COMMAND(pets, "pets", "pets",
   for (const EnemyAI* ai : scene->FindObjectsOfType<EnemyAI>(true)) {
     if (!out.empty()) out += "; ";
     out += fmt::format("{} pendingWP={} played={} inside={} layer={}", ai->transform().Path(),
-                       PendingWaypoints(*scene, *ai), Bool(ai->jugadasConBebe > 0), Bool(Inside(*ai)),
+                       PendingWaypoints(*scene, *ai), Bool(ai->jugadasConBebe > 0), Bool(Recinto::Dentro(ai->transform().position())),
                        LayerMask::LayerToName(ai->gameObject().layer));
   }
   ctx.Result(out.empty() ? "none" : out);

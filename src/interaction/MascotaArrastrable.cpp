@@ -38,6 +38,7 @@ void MascotaArrastrable::Awake() {
 }
 
 void MascotaArrastrable::Update() {
+  recinto.Vigila(gameObject(), rb.Get());
   if (moviendo && Arrastre::Arrastra(gameObject(), velocity, smoothTime)) Sueltalo();
   if (Arrastre::Cogido(gameObject())) EmpiezaAmover();
 }

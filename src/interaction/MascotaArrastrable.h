@@ -8,13 +8,15 @@
 //   EscenarioDatabase: mascota->Borrar(); // every pet goes on a room refresh
 //
 // A pet on the pointer draws over the scene (layer "top"); the drop gives it back the layers it
-// had, so that a finger can pick it up again from the floor.
+// had, so that a finger can pick it up again from the floor. On the ground it keeps to its room
+// (Recinto): pushed out through the fence, it is put back inside.
 #include <utility>
 #include <vector>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "interaction/Recinto.h"
 
 namespace mimbelu {
 
@@ -56,6 +58,7 @@ private:
   bool llevada = false;
   std::vector<std::pair<Ref<GameObject>, int>> capas;  // the layers it had before it was carried
   std::vector<Ref<Collider>> apagados;                 // the colliders switched off while carried
+  Recinto recinto;
 };
 
 }  // namespace mimbelu

@@ -35,6 +35,7 @@ void ObjetoArrastrable::Awake() {
 void ObjetoArrastrable::Start() { oldpos = transform().position(); }
 
 void ObjetoArrastrable::Update() {
+  recinto.Vigila(gameObject(), rb.Get());
   const glm::vec3 p = transform().position();
   // A frame of no time (a pause, a hitch) keeps the last speed: dividing by it would throw the
   // toy with an infinite velocity.

@@ -7,11 +7,13 @@
 //   toy->Borrar();                  // the room is refreshed
 //
 // Its pick, drag and drop steps are the ones pets share (Arrastre.h). The toys of the rooms are
-// prefabs/juguetes/*: layer "Arrastrables", a body, a collider and a little controller.
+// prefabs/juguetes/*: layer "Arrastrables", a body, a collider and a little controller. Like a
+// pet, a toy keeps to its room (Recinto).
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "interaction/Recinto.h"
 
 namespace mimbelu {
 
@@ -37,6 +39,9 @@ class ObjetoArrastrable : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+
+private:
+  Recinto recinto;
 };
 
 }  // namespace mimbelu
