@@ -3,7 +3,7 @@
 // the lawn as a drop from the item bar puts them) and the six toys beside the baby, against the
 // same garden without pets and toys, in the same run; and the delayed calls pending in the
 // scene over a simulated day in the garden (they must stay flat: one waypoint request and one
-// mood change per pet).
+// mood change per pet), and whether the pets and toys are still inside the fence at its end.
 // Run: build/bench/bench/mimbelu_bench --benchmark_filter=Pets
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,8 @@
 #include "engine/resources/Resources.h"
 #include "interaction/EnemyAI.h"
 #include "interaction/MascotaArrastrable.h"
+#include "interaction/ObjetoArrastrable.h"
+#include "interaction/Recinto.h"
 
 namespace mimbelu {
 namespace {
@@ -116,11 +118,13 @@ BENCHMARK(BM_PetsGardenFrame)->ArgName("pets_and_toys")->Arg(0)->Arg(1)->Unit(be
 // (the physics keeps its own step; at the game's frame the day would take a quarter of an hour
 // to run). The counters are the delayed calls pending in the whole scene and those of the three
 // pets, at the start, at the end and the most seen at the ten-minute checks. Flat: the pets keep
-// two each (a waypoint request and a mood change).
+// two each (a waypoint request and a mood change). At the end every pet and toy must still be
+// in the garden; `put_back` counts the times one was pushed out and put back.
 void BM_PetsPendingCallsOverADay(benchmark::State& state) {
   GardenSession g;
   if (!g.Start(true)) return state.SkipWithError("the garden did not start");
   Scene& scene = g.scene();
+  Log::Capture log;
   const size_t alPrincipio = g.Pending(), mascotasAlPrincipio = g.PendingOfPets();
   size_t maximo = alPrincipio, mascotasMaximo = mascotasAlPrincipio;
   int horas = 0;
@@ -139,6 +143,19 @@ void BM_PetsPendingCallsOverADay(benchmark::State& state) {
   state.counters["pets_pending_start"] = static_cast<double>(mascotasAlPrincipio);
   state.counters["pets_pending_end"] = static_cast<double>(g.PendingOfPets());
   state.counters["pets_pending_max"] = static_cast<double>(mascotasMaximo);
+  int mascotasDentro = 0, juguetesDentro = 0, juguetes = 0;
+  for (const EnemyAI* ai : g.pets) mascotasDentro += Recinto::Dentro(ai->transform().position());
+  for (const ObjetoArrastrable* j : scene.FindObjectsOfType<ObjetoArrastrable>()) {
+    ++juguetes;
+    juguetesDentro += Recinto::Dentro(j->transform().position());
+  }
+  int devueltos = 0;
+  for (const auto& l : log.Lines()) devueltos += l.text.find("was pushed out of its room") != std::string::npos;
+  state.counters["pets_inside_end"] = mascotasDentro;
+  state.counters["toys_inside_end"] = juguetesDentro;
+  state.counters["put_back"] = devueltos;
+  if (mascotasDentro != static_cast<int>(g.pets.size()) || juguetesDentro != juguetes)
+    state.SkipWithError("a pet or a toy left the garden");
 }
 BENCHMARK(BM_PetsPendingCallsOverADay)->Iterations(24)->Unit(benchmark::kSecond);
 
