@@ -9,15 +9,15 @@
 //   if (auto settled = SceneLoad::TakeSettled()) { ... settled->TakeScene() ... }
 //
 // The work of a load, one piece at a time: reading the prefab and making its objects and
-// components (one piece; this is when the rest of the work is known); the platform's first
-// work (SetFirstWork), a piece each; then, component by
-// component, making each procedural asset its fields name (a piece each: the synthesized sounds
-// and drawn textures are most of a start, and a list of ten songs is ten pieces, not one) and
-// setting its fields (a piece); last, waking the tree (Awake, OnEnable: one piece, with the new
-// scene active). progress() is the work done over the work known,
-// from 0 to 1, each piece weighed by what its kind costs (a drawn sound or texture some hundred
-// times one component's fields, as the start-up benchmark measures them), so the bar moves at
-// an even pace; it never goes back. The new scene's first frame (Start) belongs to the new scene.
+// components (one piece; from here on all the work is known); the platform's first work
+// (SetFirstWork), a piece each; then, component by component, each procedural asset its fields
+// name (a piece each: the synthesized sounds and drawn textures are most of a start, and a list
+// of ten songs is ten pieces, not one) and its fields (a piece); last, waking the tree (Awake,
+// OnEnable: one piece, with the new scene active). The new scene's first frame (Start) is its own.
+//
+// progress() is the work done over the work known, from 0 to 1, each piece weighed by what its
+// kind costs (a drawn sound some hundred times one component's fields, as the start-up benchmark
+// measures them), so the bar moves at an even pace; it never goes back.
 //
 // The running scene gives its loads a slice of each frame after drawing (its EndOfFrame): pieces
 // until `budget` seconds have passed, at least one, or exactly `piecesPerFrame` of them. When the
@@ -44,7 +44,7 @@ struct SceneLoadPacing {
   // Seconds of pieces after each frame of the running scene: about two frames of a 60 Hz display,
   // so a loading screen drawn by a slow GPU still spends most of the start loading.
   double budget = 1.0 / 30.0;
-  int piecesPerFrame = 0;       // > 0: exactly this many a frame instead (the same bar everywhere)
+  int piecesPerFrame = 0;  // > 0: exactly this many a frame instead (the same bar everywhere)
 };
 
 // Seconds spent in each kind of piece, for the start-up benchmark.
