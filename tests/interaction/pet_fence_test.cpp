@@ -123,5 +123,64 @@ TEST_F(PetFenceTest, APetOrAToyShovedIntoACornerOfTheFenceStaysInTheGarden) {
   }
 }
 
+
+// Recinto on its own, over a room's drag surface 10 units across: inside is over it or within a
+// unit of its edge (its corners too); a body pushed out goes back to where it last stood inside,
+// and a body that was carried starts afresh where it is put down.
+TEST(RecintoTest, AScatteredBodyGoesBackToItsLastPlaceInsideAndACarriedOneStartsAfresh) {
+  ProjectSettings::Load(std::filesystem::path(MIMBELU_ASSETS_DIR) / "project.json");
+  Scene scene;
+  scene.MakeActive();
+  GameObject& suelo = scene.CreateObject("SueloGateo");
+  suelo.layer = LayerMask::NameToLayer("Suelo");
+  suelo.transform().SetPosition({0, 1.5f, 0});
+  auto* caja = suelo.AddComponent<BoxCollider>();
+  caja->size = {10, 0.1f, 10};
+  caja->isTrigger = true;
+  GameObject& cuerpo = scene.CreateObject("perrito");
+  auto* rb = cuerpo.AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  cuerpo.AddComponent<BoxCollider>();
+  scene.Frame(kPaso);
+
+  const struct {
+    glm::vec3 p;
+    bool dentro;
+  } sitios[] = {{{0, 0, 0}, true},      {{5.9f, 0, 0}, true},   {{0, 0, -5.9f}, true}, {{5.6f, 0, 5.6f}, true},
+                {{6.2f, 0, 0}, false},  {{5.9f, 0, 5.9f}, false}, {{0, 0, 7}, false},  {{0, 30, 0}, true}};
+  for (const auto& s : sitios) EXPECT_EQ(Recinto::Dentro(s.p), s.dentro) << s.p.x << ", " << s.p.y << ", " << s.p.z;
+
+  Recinto recinto;
+  Log::Capture log;
+  cuerpo.transform().SetPosition({3, 0, 0});
+  EXPECT_FALSE(recinto.Vigila(cuerpo, rb));
+  cuerpo.transform().SetPosition({9, 0, 0});  // shoved out
+  rb->SetVelocity({5, 0, 0});
+  EXPECT_TRUE(recinto.Vigila(cuerpo, rb));
+  EXPECT_EQ(cuerpo.transform().position(), glm::vec3(3, 0, 0));
+  EXPECT_EQ(rb->velocity(), glm::vec3(0));
+  EXPECT_EQ(log.Count(LogLevel::Message), 1);
+  EXPECT_TRUE(log.Contains("perrito was pushed out of its room"));
+
+  // Carried across the room (kinematic: the pointer places it) and put down at (-3, 0, -3).
+  rb->isKinematic = true;
+  cuerpo.transform().SetPosition({-3, 0, -3});
+  EXPECT_FALSE(recinto.Vigila(cuerpo, rb));
+  rb->isKinematic = false;
+  EXPECT_FALSE(recinto.Vigila(cuerpo, rb));
+  cuerpo.transform().SetPosition({-3, 0, -9});
+  EXPECT_TRUE(recinto.Vigila(cuerpo, rb));
+  EXPECT_EQ(cuerpo.transform().position(), glm::vec3(-3, 0, -3));
+
+  // Carried out and set down beyond the surface: it has no place inside to go back to.
+  rb->isKinematic = true;
+  EXPECT_FALSE(recinto.Vigila(cuerpo, rb));
+  rb->isKinematic = false;
+  cuerpo.transform().SetPosition({20, 0, 0});
+  EXPECT_FALSE(recinto.Vigila(cuerpo, rb));
+  EXPECT_EQ(cuerpo.transform().position(), glm::vec3(20, 0, 0));
+  EXPECT_FALSE(recinto.Vigila(cuerpo, nullptr));
+}
+
 }  // namespace
 }  // namespace mimbelu
