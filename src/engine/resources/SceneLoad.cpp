@@ -58,6 +58,8 @@ MIMBELU_STATIC_RESET(SceneLoad) { Settled().clear(); }
 class SceneLoadRunner : public SceneSystem {
 public:
   std::vector<std::shared_ptr<SceneLoad>> loads;
+  // Asked for during this frame: its screen goes up before the first piece holds it back.
+  std::vector<std::shared_ptr<SceneLoad>> asked;
 
   int order() const override { return 1000; }  // after the screen capture of the frame
 
@@ -79,6 +81,8 @@ public:
       }
       ++i;
     }
+    loads.insert(loads.end(), asked.begin(), asked.end());
+    asked.clear();
   }
 };
 
@@ -105,7 +109,7 @@ std::shared_ptr<SceneLoad> SceneLoad::LoadSceneAsync(int index) {
     Settled().push_back(load);
     return load;
   }
-  running->System<SceneLoadRunner>().loads.push_back(load);
+  running->System<SceneLoadRunner>().asked.push_back(load);
   return load;
 }
 

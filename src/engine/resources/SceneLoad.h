@@ -20,7 +20,8 @@
 // measures them), so the bar moves at an even pace; it never goes back.
 //
 // The running scene gives its loads a slice of each frame after drawing (its EndOfFrame): pieces
-// until `budget` seconds have passed, at least one, or exactly `piecesPerFrame` of them. When the
+// until `budget` seconds have passed, at least one, or exactly `piecesPerFrame` of them, from the
+// frame after the one that asked for the load (so the loading screen shows before any work). When the
 // last piece is done the load waits one more frame, so the full bar is drawn, and then it is
 // settled: TakeSettled() hands it to the frame's owner once, who puts the new scene in place of
 // the running one (HandOverScene). A prefab that does not load fails the load with one error line;

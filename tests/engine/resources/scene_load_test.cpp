@@ -198,8 +198,9 @@ TEST_F(SceneLoadTest, TheRunningSceneLoadsAfterDrawingAndSettlesOnceTheFullBarWa
     done.push_back(load->piecesDone());
     settled = SceneLoad::TakeSettled();
   }
-  // Eight pieces, three a frame: done after the third frame, settled after the fourth.
-  EXPECT_EQ(done, (std::vector<size_t>{3, 6, 8, 8}));
+  // Eight pieces, three a frame from the frame after the one that asked (its screen is drawn
+  // before any work): done after the fourth frame, settled after the fifth.
+  EXPECT_EQ(done, (std::vector<size_t>{0, 3, 6, 8, 8}));
   ASSERT_EQ(settled, load);
   EXPECT_EQ(SceneLoad::TakeSettled(), nullptr) << "once";
 
@@ -243,8 +244,7 @@ TEST_F(SceneLoadTest, ALoadingSceneTornDownMidLoadTakesTheHalfBuiltSceneWithItAn
     auto running = std::make_unique<Scene>();
     running->MakeActive();
     watch = SceneLoad::LoadSceneAsync(1);
-    running->Frame(0.02f);
-    running->Frame(0.02f);
+    for (int i = 0; i < 3; ++i) running->Frame(0.02f);
     ASSERT_FALSE(watch.expired());
     EXPECT_EQ(watch.lock()->piecesDone(), 4u);
   }
