@@ -29,6 +29,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
+#include "interaction/UserManager.h"
 
 namespace mimbelu {
 namespace {
@@ -52,6 +53,7 @@ struct DaySession : BenchGame {
   // The debug log collected from before the game starts, as the runner does (a script's `log`
   // command empties it); none for the game alone.
   std::unique_ptr<Log::Capture> registro;
+  int framesSobreBebe = 0;  // frames of rubbing the pointer found the baby under it
 
   explicit DaySession(bool conRegistro) : BenchGame("mimbelu_memory_bench") {
     if (conRegistro) registro = std::make_unique<Log::Capture>();
@@ -82,6 +84,7 @@ struct DaySession : BenchGame {
       Input::SetTouches({t});
       scene().Frame(kPaso);
       Input::BeginFrame();
+      if (UserManager::GetSobreBebe()) ++framesSobreBebe;
     }
     Touch t;
     t.position = centro;
@@ -142,6 +145,7 @@ void BM_MemoryOverADay(benchmark::State& state) {
   state.counters["rss_hour24_mb"] = ultima;
   state.counters["rss_max_mb"] = maximo;
   state.counters["growth_mb"] = ultima - horaUno;
+  state.counters["rub_frames_on_baby"] = g.framesSobreBebe;
   state.counters["log_lines"] = g.registro ? static_cast<double>(g.registro->Lines().size()) : 0.0;
   if (ultima - horaUno > kLimiteMb)
     state.SkipWithError(fmt::format("resident memory grew {:.1f} MB from hour 1 ({:.1f} MB) to hour {} ({:.1f} MB); "
