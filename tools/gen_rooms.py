@@ -342,6 +342,7 @@ FENCE = 18.0        # the garden's fence stands at x, z = +-FENCE
 ROAM = 22.0         # the waypoints' square, well inside the fence
 FENCE_WALL = 14.0   # the height of the fence's collision
 FENCE_THICK = 3.0   # and its thickness, its inner face where the fence stands
+LAWN_DEPTH = 4.0    # the lawn's collision, below its top face at y = 0
 
 
 def jardin():
@@ -375,10 +376,12 @@ def jardin():
         for i, p in enumerate(((-15.5, 0, -15.5), (-15.5, 0, 15.5), (15.5, 0, -15.5), (15.5, 0, 15.5)))])
     return room("jardin", [
         # The lawn reaches half a switch's slide along Z, as the rooms' floors do, so the two
-        # sliding sets never lay one floor over the other.
+        # sliding sets never lay one floor over the other. Its collision is a deep slab: the
+        # crawling baby, whose colliders push without limit, presses the toys and pets it meets
+        # into the lawn, and out of a thin one they drop through below it.
         drawn("Suelo", "procedural/plane?x=140&z={}&divisions=16".format(int(2 * SLIDE_HALF)), (0, 0, 0),
               [textured(grass, (40, 40 * 2 * SLIDE_HALF / 140))], layer="Ground",
-              collider=box((140, 0.02, 2 * SLIDE_HALF), (0, -0.01, 0))),
+              collider=box((140, LAWN_DEPTH, 2 * SLIDE_HALF), (0, -LAWN_DEPTH / 2, 0))),
         *fences, *trees, *bushes, *flowers, hedges,
         toys(("pelota", "Pelota", (-5.5, 0.9, -4.6)), ("osito", "Osito", (-7, 1.3, 4.6), 65),
              ("coche", "Coche", (-6.5, 0.9, -2), 125), ("torre", "Torre", (-7.5, 1.43, 1.4), 0),

@@ -12,7 +12,9 @@ namespace mimbelu {
 
 namespace {
 constexpr float kMargen = 1.0f;   // how far past the drag surface's edge still counts
-constexpr float kDesde = 5.0f;    // the rays start this far above the body
+// The rays start this far above the body: a body that stands lower than this below the drag
+// surface (1.5 above the floor) has dropped through the floor, and is out of its room too.
+constexpr float kDesde = 3.0f;
 constexpr float kAlcance = 50.0f;
 }  // namespace
 

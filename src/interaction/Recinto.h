@@ -9,7 +9,8 @@
 //   recinto.Vigila(gameObject(), rb.Get());   // at the top of Update, once the physics has run
 //
 // "Inside" is what the pointer drags over: the room's drag surface (layer "Suelo") lies below
-// the body or within a unit of it (the surface stops a unit short of the walls and the fence).
+// the body or within a unit of it (the surface stops a unit short of the walls and the fence),
+// and the body has not dropped through the floor.
 #include <glm/vec3.hpp>
 
 namespace mimbelu {

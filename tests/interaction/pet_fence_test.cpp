@@ -124,6 +124,24 @@ TEST_F(PetFenceTest, APetOrAToyShovedIntoACornerOfTheFenceStaysInTheGarden) {
 }
 
 
+// What the baby's press leaves behind: a toy pushed down into the lawn, its middle below the
+// lawn's top face. It must come back up onto the lawn, not drop through it. (A pet's height is
+// held, it never sinks.)
+TEST_F(PetFenceTest, AToyPressedIntoTheLawnComesBackUpOntoIt) {
+  for (const char* nombre : {"CuboRojo", "Pelota", "Coche", "Osito"}) {
+    SCOPED_TRACE(nombre);
+    SetUp();
+    const glm::vec3 donde(8, 0, -8);
+    GameObject& cuerpo = Juguete(nombre, donde + glm::vec3(0, 1, 0), 0);
+    const float reposo = cuerpo.transform().position().y;
+    cuerpo.transform().SetPosition(donde + glm::vec3(0, -0.6f, 0));
+    Segundos(2);
+    const glm::vec3 p = cuerpo.transform().position();
+    EXPECT_NEAR(p.y, reposo, 0.3f) << "it lies on the lawn again";
+    EXPECT_TRUE(Recinto::Dentro(p));
+  }
+}
+
 // Recinto on its own, over a room's drag surface 10 units across: inside is over it or within a
 // unit of its edge (its corners too); a body pushed out goes back to where it last stood inside,
 // and a body that was carried starts afresh where it is put down.
@@ -147,7 +165,8 @@ TEST(RecintoTest, AScatteredBodyGoesBackToItsLastPlaceInsideAndACarriedOneStarts
     glm::vec3 p;
     bool dentro;
   } sitios[] = {{{0, 0, 0}, true},      {{5.9f, 0, 0}, true},   {{0, 0, -5.9f}, true}, {{5.6f, 0, 5.6f}, true},
-                {{6.2f, 0, 0}, false},  {{5.9f, 0, 5.9f}, false}, {{0, 0, 7}, false},  {{0, 30, 0}, true}};
+                {{6.2f, 0, 0}, false},  {{5.9f, 0, 5.9f}, false}, {{0, 0, 7}, false},  {{0, 30, 0}, true},
+                {{0, -1.2f, 0}, true}, {{0, -2, 0}, false}};  // the floor lies 1.5 below the surface
   for (const auto& s : sitios) EXPECT_EQ(Recinto::Dentro(s.p), s.dentro) << s.p.x << ", " << s.p.y << ", " << s.p.z;
 
   Recinto recinto;
