@@ -9,6 +9,8 @@
 #include <fnmatch.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -35,9 +37,10 @@ using mimbelu::testing::Slurp;
 class ProgramTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("mimbelu_runner_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A scenario's test is named "Plays/<scenario>": one folder per test all the same.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir = fs::temp_directory_path() / ("mimbelu_runner_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -82,47 +85,64 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The scenarios of tests/fixtures/scenarios, by file name without ".txt", sorted; each is a test
+// of its own, so they run side by side and one slow scenario has its own time limit.
+std::vector<std::string> ScenarioNames() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(fs::path(MIMBELU_FIXTURES_DIR) / "scenarios", ec))
+    if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ScenarioTest : public ProgramTest, public ::testing::WithParamInterface<std::string> {};
+
 // Each query of a scenario is followed by "#= <value>" (exact) or "#~ <value> <tolerance>".
-TEST_F(ProgramTest, Scenarios) {
-  const fs::path scenarios = fs::path(MIMBELU_FIXTURES_DIR) / "scenarios";
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(scenarios)) {
-    if (entry.path().extension() != ".txt") continue;
-    ++files;
-    SCOPED_TRACE(entry.path().filename().string());
-    fs::remove_all(dir / "data");
-    const std::string script = Slurp(entry.path());
-    // The scenarios read English texts whatever language the machine running them speaks.
-    const Outcome r = Script(script, "--tz UTC --locale en_US");
-    EXPECT_EQ(r.code, 0) << r.err;
-    const std::vector<std::string> out = Lines(r.out);
-    // Answers are matched in order: an expectation takes the next output line that answers
-    // the query above it (commands that print nothing, like a void call, are skipped over).
-    size_t next = 0;
-    std::string query;
-    for (const std::string& line : Lines(script)) {
-      if (line.rfind("#=", 0) == 0 || line.rfind("#~", 0) == 0) {
-        ASSERT_FALSE(query.empty()) << "expectation before any query";
-        const std::string prefix = query + " = ";
-        while (next < out.size() && out[next].rfind(prefix, 0) != 0) ++next;
-        ASSERT_LT(next, out.size()) << "no answer for \"" << query << "\" in\n" << r.out;
-        const std::string value = out[next++].substr(prefix.size());
-        if (line[1] == '=') {
-          EXPECT_EQ(value, line.substr(3)) << query;
-        } else {
-          std::stringstream want(line.substr(3));
-          double expected = 0, tolerance = 0;
-          want >> expected >> tolerance;
-          // A stored value reads "float 2.5": the number is the last word.
-          EXPECT_NEAR(std::stod(value.substr(value.rfind(' ') + 1)), expected, tolerance) << query;
-        }
-      } else if (!line.empty() && line[0] != '#') {
-        query = line;
+TEST_P(ScenarioTest, Plays) {
+  const fs::path file = fs::path(MIMBELU_FIXTURES_DIR) / "scenarios" / (GetParam() + ".txt");
+  const std::string script = Slurp(file);
+  ASSERT_FALSE(script.empty()) << file;
+  // The scenarios read English texts whatever language the machine running them speaks.
+  const Outcome r = Script(script, "--tz UTC --locale en_US");
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> out = Lines(r.out);
+  // Answers are matched in order: an expectation takes the next output line that answers
+  // the query above it (commands that print nothing, like a void call, are skipped over).
+  size_t next = 0;
+  std::string query;
+  for (const std::string& line : Lines(script)) {
+    if (line.rfind("#=", 0) == 0 || line.rfind("#~", 0) == 0) {
+      ASSERT_FALSE(query.empty()) << "expectation before any query";
+      const std::string prefix = query + " = ";
+      while (next < out.size() && out[next].rfind(prefix, 0) != 0) ++next;
+      ASSERT_LT(next, out.size()) << "no answer for \"" << query << "\" in\n" << r.out;
+      const std::string value = out[next++].substr(prefix.size());
+      if (line[1] == '=') {
+        EXPECT_EQ(value, line.substr(3)) << query;
+      } else {
+        std::stringstream want(line.substr(3));
+        double expected = 0, tolerance = 0;
+        want >> expected >> tolerance;
+        // A stored value reads "float 2.5": the number is the last word.
+        EXPECT_NEAR(std::stod(value.substr(value.rfind(' ') + 1)), expected, tolerance) << query;
       }
+    } else if (!line.empty() && line[0] != '#') {
+      query = line;
     }
   }
-  EXPECT_GT(files, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioTest, ::testing::ValuesIn(ScenarioNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+// An empty or misplaced scenario folder would otherwise pass by running nothing.
+TEST(ScenarioFolder, HoldsTheScenarios) { EXPECT_FALSE(ScenarioNames().empty()); }
 
 // --locale stands in for the machine's language (LANG and the rest) in headless runs too.
 TEST_F(ProgramTest, LocalePicksTheLanguageOfAFirstStart) {
