@@ -14,21 +14,8 @@
 namespace mimbelu {
 namespace {
 
-// Frames as the runner runs them: each ends a frame of input (the key pressed for one frame
-// is down in that frame only).
-class RunnerFrames : public testing_support::FakeContext {
-public:
-  using FakeContext::FakeContext;
-  void RunFrames(int frames) override {
-    for (int i = 0; i < frames; ++i) {
-      scene()->Frame(frameStep());
-      Input::BeginFrame();
-    }
-  }
-};
-
 std::string Gui(Scene& scene, const std::vector<std::string>& args) {
-  RunnerFrames ctx(&scene);
+  testing_support::RunnerLikeContext ctx(&scene);
   ScenarioCommands::Find("gui")->run(ctx, args);
   if (!ctx.failures.empty()) return "fail: " + ctx.failures.front();
   return ctx.results.empty() ? "" : ctx.results.front();

@@ -23,17 +23,10 @@
 namespace mimbelu {
 namespace {
 
-// Frames as the runner runs them: the input's edges of a frame clear after it.
-class RunnerLikeContext : public testing_support::FakeContext {
+// The runner's frames, with the debug log collected as the runner collects it.
+class LoggedRunnerContext : public testing_support::RunnerLikeContext {
 public:
-  using FakeContext::FakeContext;
-  void RunFrames(int frames) override {
-    for (int i = 0; i < frames; ++i) {
-      scene()->Frame(frameStep());
-      Input::BeginFrame();
-    }
-  }
-  // The debug log, collected as the runner collects it.
+  using testing_support::RunnerLikeContext::RunnerLikeContext;
   Log::Capture* logLines() override { return &lines; }
   Log::Capture lines;
 };
@@ -42,7 +35,7 @@ std::string RunCommand(Scene* scene, const std::string& name, const std::vector<
   const ScenarioCommand* cmd = ScenarioCommands::Find(name);
   EXPECT_NE(cmd, nullptr) << name;
   if (!cmd) return "no such command";
-  RunnerLikeContext ctx(scene);
+  LoggedRunnerContext ctx(scene);
   cmd->run(ctx, args);
   if (!ctx.failures.empty()) return "fail: " + ctx.failures.front();
   return ctx.results.empty() ? "" : ctx.results.front();
@@ -258,7 +251,7 @@ TEST_F(InspectCommandsTest, MoveKeepsTheFingerDownAndHoverUsesOnlyTheMouse) {
 TEST_F(InspectCommandsTest, LogCountsMatchingLinesSinceTheLastLogCommand) {
   const ScenarioCommand* log = ScenarioCommands::Find("log");
   ASSERT_NE(log, nullptr);
-  RunnerLikeContext ctx(&scene);
+  LoggedRunnerContext ctx(&scene);
   Log::Message("Mensajepara user manager");
   Log::Warning("otra cosa");
   Log::Error("Mensajepara user manager", baby);  // the object it names is not part of the text

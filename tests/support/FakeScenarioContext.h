@@ -8,6 +8,7 @@
 
 #include "app/ScenarioCommand.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 
 namespace mimbelu::testing_support {
 
@@ -28,6 +29,19 @@ public:
 
 private:
   Scene* scene_;
+};
+
+// Frames as the runner runs them: each ends a frame of input, so a key or pointer edge of one
+// frame is gone in the next (FakeContext leaves the edges standing).
+class RunnerLikeContext : public FakeContext {
+public:
+  using FakeContext::FakeContext;
+  void RunFrames(int frames) override {
+    for (int i = 0; i < frames; ++i) {
+      scene()->Frame(frameStep());
+      Input::BeginFrame();
+    }
+  }
 };
 
 inline std::string RunCommand(Scene* scene, const std::string& name, const std::vector<std::string>& args) {
