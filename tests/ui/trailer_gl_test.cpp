@@ -19,21 +19,13 @@
 #include "services/AdsManager.h"
 #include "support/GameFixture.h"
 #include "support/HiddenWindow.h"
+#include "support/Pictures.h"
 #include "vitals/ControlVariables.h"
 
 namespace mimbelu {
 namespace {
 
-// Share of pixels whose colour differs between two pictures of the same size.
-double Changed(const Texture& a, const Texture& b) {
-  long n = 0, changed = 0;
-  for (size_t i = 0; i + 3 < a.pixels().size(); i += 4, ++n) {
-    int d = 0;
-    for (int c = 0; c < 3; ++c) d += std::abs(int(a.pixels()[i + c]) - int(b.pixels()[i + c]));
-    if (d > 30) ++changed;
-  }
-  return n ? double(changed) / double(n) : 0;
-}
+using mimbelu::testing::Changed;
 
 // Share of the rows [y0, y1) (from the bottom) whose pixels are dark.
 double DarkShare(const Texture& t, int y0, int y1) {
